@@ -1,0 +1,50 @@
+#pragma once
+
+#include "BombaConst.h"
+
+#include <QString>
+
+#include <array>
+
+// The pump catalogue as the window holds it: nine parallel columns indexed
+// by record number 1..29 (there is no record 0).
+class CatalogoBombas
+{
+public:
+    template<typename T>
+    class Columna
+    {
+    public:
+        [[nodiscard]] T &operator[](int record) { return m_cells.at(index(record)); }
+        [[nodiscard]] const T &operator[](int record) const { return m_cells.at(index(record)); }
+
+    private:
+        static std::size_t index(int record) { return static_cast<std::size_t>(record - 1); }
+        std::array<T, NumBombas> m_cells{};
+    };
+
+    // The content that CargarBombas loads; the built-in catalogue by default.
+    explicit CatalogoBombas(const ContenidoBombas &contenido = BombasIncorporadas);
+
+    // Writes every cell of records 1..29 from the content; touches nothing else.
+    void CargarBombas();
+
+    // Clears the outputs, then copies those of every record whose Codigo equals
+    // the code exactly; the highest-numbered match wins.
+    void DatosBomba(const QString &codigo, long double &coste, long double &pvpDolz,
+                    long double &precioIntercambio, QString &refDolz, QString &refAirtex,
+                    QString &refKVR, long double &precioInternet) const;
+
+    Columna<QString> Codigo;
+    Columna<QString> RefDolz;
+    Columna<QString> RefAirtex;
+    Columna<QString> RefKVR;
+    Columna<QString> Aplicaciones;
+    Columna<long double> Coste;
+    Columna<long double> PVPDolz;
+    Columna<long double> PrecioIntercambio;
+    Columna<long double> PrecioInternet;
+
+private:
+    const ContenidoBombas &m_contenido;
+};

@@ -1,0 +1,11 @@
+#include "Exceptions.h"
+
+namespace platform {
+
+Exception::Exception(QString message)
+    : m_message(std::move(message))
+    , m_utf8(m_message.toUtf8())
+{
+}
+
+} // namespace platform

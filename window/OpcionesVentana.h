@@ -1,0 +1,16 @@
+#pragma once
+
+#include "BombaConst.h"
+#include "DecimalSeparator.h"
+
+#include <QString>
+
+// What the window is built with. The defaults are the program's own: the
+// build settings, the built-in catalogue and the system's decimal separator.
+struct OpcionesVentana
+{
+    QString urlBaseBombas = QStringLiteral(URL_BASE_BOMBAS);
+    QString emailPedidos = QStringLiteral(EMAIL_PEDIDOS);
+    const ContenidoBombas *contenido = &BombasIncorporadas;
+    platform::DecimalSeparator::Source separadorDecimal;
+};

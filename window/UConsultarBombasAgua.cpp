@@ -1,0 +1,408 @@
+#include "UConsultarBombasAgua.h"
+
+#include "ui_UConsultarBombasAgua.h"
+
+#include "DecimalSeparator.h"
+#include "Exceptions.h"
+#include "FloatText.h"
+#include "MessageBoxes.h"
+#include "Texto.h"
+#include "UBuscarBomba.h"
+
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWindow>
+
+#include <cmath>
+
+namespace {
+
+const QString NoSeEncuentran = QStringLiteral("No se encuentran");
+const QString Todas = QStringLiteral("Todas");
+
+const QStringList Marcas = {
+    QStringLiteral("Todas"), QStringLiteral("Alfa Romeo"), QStringLiteral("Audi"),
+    QStringLiteral("BMW"), QStringLiteral("Chevrolet"), QStringLiteral("Chrysler"),
+    QStringLiteral("Citroen"), QStringLiteral("Dacia"), QStringLiteral("Daewoo"),
+    QStringLiteral("Fiat"), QStringLiteral("Ford"), QStringLiteral("Honda"),
+    QStringLiteral("Hyundai"), QStringLiteral("Isuzu"), QStringLiteral("Jaguar"),
+    QStringLiteral("Jeep"), QStringLiteral("Kia"), QStringLiteral("Lada"),
+    QStringLiteral("Lancia"), QStringLiteral("Mercedes"), QStringLiteral("Mazda"),
+    QStringLiteral("Mini"), QStringLiteral("Mitsubishi"), QStringLiteral("Nissan"),
+    QStringLiteral("Opel"), QStringLiteral("Peugeot"), QStringLiteral("Porsche"),
+    QStringLiteral("Renault"), QStringLiteral("Rover"), QStringLiteral("Saab"),
+    QStringLiteral("Seat"), QStringLiteral("Skoda"), QStringLiteral("Smart"),
+    QStringLiteral("Ssangyong"), QStringLiteral("Subaru"), QStringLiteral("Suzuki"),
+    QStringLiteral("Tata"), QStringLiteral("Toyota"), QStringLiteral("Vauxhall"),
+    QStringLiteral("Volkswagen"), QStringLiteral("Volvo"),
+};
+
+// Outer size of the window, frame and title bar included, and the least
+// client area that holds every control.
+constexpr QSize TamanoExterior(1024, 739);
+constexpr QSize ClienteMinimo(1012, 708);
+
+// Focus changes that count as leaving a box for another control. Losing the
+// focus to a message box, to another program or to the box's own drop-down
+// list does not.
+bool esSalidaDeCaja(Qt::FocusReason reason)
+{
+    switch (reason) {
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::TForm1>())
+    , m_opciones(std::move(opciones))
+    , Bombas(*m_opciones.contenido)
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_StyledBackground);
+    QFont fuente(QStringLiteral("Liberation Sans"));
+    fuente.setPixelSize(11);
+    setFont(fuente);
+    ui->Label24->setText(m_opciones.emailPedidos);
+
+    m_separador = new platform::DecimalSeparator(this, m_opciones.separadorDecimal);
+    for (QComboBox *caja : {ui->EReferencia, ui->EMarca}) {
+        caja->setCompleter(nullptr);
+        caja->installEventFilter(this);
+    }
+    ui->Memo1->viewport()->installEventFilter(this);
+    conectar();
+
+    ejecutar(&TForm1::FormCreate);
+}
+
+TForm1::~TForm1() = default;
+
+QChar TForm1::separadorDecimal() const
+{
+    return m_separador->value();
+}
+
+void TForm1::ejecutar(void (TForm1::*handler)())
+{
+    platform::RunHandler([this, handler] { (this->*handler)(); }, this);
+}
+
+void TForm1::conectar()
+{
+    const auto alPulsar = [this](QAbstractButton *boton, void (TForm1::*handler)()) {
+        connect(boton, &QAbstractButton::clicked, this, [this, handler] { ejecutar(handler); });
+    };
+    alPulsar(ui->Button1, &TForm1::Button1Click);
+    alPulsar(ui->Button2, &TForm1::Button2Click);
+    alPulsar(ui->Button3, &TForm1::Button3Click);
+
+    const auto alCambiar = [this](QLineEdit *campo, void (TForm1::*handler)()) {
+        connect(campo, &QLineEdit::textChanged, this, [this, handler] { ejecutar(handler); });
+    };
+    alCambiar(ui->ECoste, &TForm1::ECosteChange);
+    alCambiar(ui->ECantidad, &TForm1::ECantidadChange);
+
+    connect(ui->ListBoxBombas, &ListaBombas::pulsadaPorUsuario, this,
+            [this] { ejecutar(&TForm1::ListBoxBombasClick); });
+}
+
+// Start-up and activation
+
+void TForm1::FormCreate()
+{
+    move(0, 0);
+    resize(TamanoExterior);
+    Bombas.CargarBombas();
+
+    ui->EDolz->clear();
+    ui->EKVR->clear();
+    ui->EAirtex->clear();
+
+    ui->EReferencia->clear();
+    ui->EReferencia->clearEditText();
+    for (int i = 1; i <= NumBombas; ++i)
+        ui->EReferencia->addItem(Bombas.Codigo[i]);
+    ui->EReferencia->setEditText(Bombas.Codigo[1]);
+
+    CargarMarcas();
+
+    // Clearing the cost and the quantity computes an amount on the way;
+    // the amount field is cleared after both, so it starts empty.
+    for (QLineEdit *campo : {ui->EPVPDolz, ui->ECoste, ui->EPrecioIntercambio, ui->EPrecioInternet,
+                             ui->ECantidad, ui->EImporte, ui->ETotalPedido})
+        campo->clear();
+    TotalPedido = 0;
+    ui->Memo1->clear();
+}
+
+void TForm1::CargarMarcas()
+{
+    ui->EMarca->clear();
+    ui->EMarca->clearEditText();
+    ui->EMarca->addItems(Marcas);
+    ui->EMarca->setEditText(Todas);
+}
+
+void TForm1::FormActivate()
+{
+    ui->EReferencia->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The outer size includes the frame where the platform draws one.
+    if (QWindow *ventana = windowHandle()) {
+        const QMargins marco = ventana->frameMargins();
+        resize(qMax(TamanoExterior.width() - marco.left() - marco.right(), ClienteMinimo.width()),
+               qMax(TamanoExterior.height() - marco.top() - marco.bottom(), ClienteMinimo.height()));
+    }
+}
+
+bool TForm1::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::WindowDeactivate:
+        // A message box of our own takes the activation; another program does not.
+        m_desactivadaPorVentanaPropia = QApplication::activeWindow() != nullptr;
+        break;
+    case QEvent::WindowActivate: {
+        const bool activar = !m_activadaAntes || m_desactivadaPorVentanaPropia;
+        m_activadaAntes = true;
+        m_desactivadaPorVentanaPropia = false;
+        const bool resultado = QWidget::event(event);
+        if (activar)
+            ejecutar(&TForm1::FormActivate);
+        return resultado;
+    }
+    case QEvent::LocaleChange:
+        m_separador->reload();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->Memo1->viewport()) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            ejecutar(&TForm1::Memo1DblClick);
+            return true;
+        }
+        return false;
+    }
+    if (watched != ui->EReferencia && watched != ui->EMarca)
+        return QWidget::eventFilter(watched, event);
+
+    if (event->type() == QEvent::KeyPress) {
+        auto *tecla = static_cast<QKeyEvent *>(event);
+        const QString texto = tecla->text();
+        if (texto.size() == 1) {
+            QChar caracter = texto.front();
+            platform::RunHandler([&] { EReferenciaKeyPress(caracter); }, this);
+            if (caracter != texto.front()) {
+                QKeyEvent cambiada(tecla->type(), tecla->key(), tecla->modifiers(), QString(caracter),
+                                   tecla->isAutoRepeat(), tecla->count());
+                QCoreApplication::sendEvent(watched, &cambiada);
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        const auto *foco = static_cast<QFocusEvent *>(event);
+        QWidget *nuevo = QApplication::focusWidget();
+        if (esSalidaDeCaja(foco->reason()) && nuevo != nullptr && nuevo->window() == this)
+            ejecutar(&TForm1::EReferenciaExit);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Pump list, browse by make and product page
+
+void TForm1::AnadirALista(const QString &codigo)
+{
+    const int n = ui->ListBoxBombas->count();
+    bool encontrado = false;
+    for (int i = 0; i < n; ++i) {
+        if (ui->ListBoxBombas->item(i)->text() == codigo)
+            encontrado = true;
+    }
+    if (!encontrado)
+        ui->ListBoxBombas->addItem(codigo);
+}
+
+void TForm1::SeleccionarEnLista()
+{
+    QListWidget *lista = ui->ListBoxBombas;
+    const int n = lista->count();
+    for (int i = 0; i < n; ++i) {
+        // EKVR is read for every entry: the click behaviour changes it.
+        if (lista->item(i)->text() == ui->EKVR->text()) {
+            lista->setCurrentRow(i);
+            ListBoxBombasClick();
+        }
+    }
+    if (ui->EDolz->text().isEmpty() && lista->count() > 0) {
+        lista->setCurrentRow(0);
+        ListBoxBombasClick();
+    }
+    if (lista->count() == 0)
+        lista->addItem(NoSeEncuentran);
+}
+
+void TForm1::ListBoxBombasClick()
+{
+    const QList<QListWidgetItem *> seleccion = ui->ListBoxBombas->selectedItems();
+    if (seleccion.isEmpty())
+        return;
+    const QString codigo = seleccion.front()->text();
+    ui->ECantidad->clear();
+    mostrarBomba(codigo);
+
+    const QString recortado = platform::Trim(codigo);
+    if (recortado.size() >= 4 && recortado.size() <= 6)
+        ui->WebBrowser1->Navigate(paginaProducto(recortado));
+}
+
+void TForm1::Button2Click()
+{
+    ui->ListBoxBombas->clear();
+    const QString marca = ui->EMarca->currentText();
+    const QString marcaMayusculas = platform::UpperAscii(marca);
+    for (int i = 1; i <= NumBombas; ++i) {
+        const QString aplicaciones = platform::UpperAscii(Bombas.Aplicaciones[i]);
+        if ((!marcaMayusculas.isEmpty() && aplicaciones.contains(marcaMayusculas)) || marca == Todas)
+            AnadirALista(Bombas.Codigo[i]);
+    }
+    SeleccionarEnLista();
+}
+
+// Shows a pump's references and prices, as the search and the list do.
+void TForm1::mostrarBomba(const QString &codigo)
+{
+    long double coste = 0, pvpDolz = 0, precioIntercambio = 0, precioInternet = 0;
+    QString refDolz, refAirtex, refKVR;
+    Bombas.DatosBomba(codigo, coste, pvpDolz, precioIntercambio, refDolz, refAirtex, refKVR,
+                      precioInternet);
+    ui->EDolz->setText(refDolz);
+    ui->EAirtex->setText(refAirtex);
+    ui->EKVR->setText(refKVR);
+    ui->ECoste->setText(textoNumero(coste));
+    ui->EPrecioIntercambio->setText(textoNumero(precioIntercambio));
+    ui->EPVPDolz->setText(textoNumero(pvpDolz));
+    ui->EPrecioInternet->setText(textoNumero(precioInternet));
+}
+
+QUrl TForm1::paginaProducto(const QString &codigo) const
+{
+    // The code is one path segment: nothing in it can change the rest of the address.
+    return QUrl::fromEncoded(QUrl(m_opciones.urlBaseBombas).toEncoded() + QUrl::toPercentEncoding(codigo)
+                             + ".html");
+}
+
+// Reference search
+
+void TForm1::Button1Click()
+{
+    Bombas.CargarBombas();
+    ui->EDolz->clear();
+    ui->EAirtex->clear();
+    ui->EKVR->clear();
+    for (QLineEdit *precio : {ui->ECoste, ui->EPVPDolz, ui->EPrecioIntercambio, ui->EPrecioInternet})
+        precio->setText(QStringLiteral("0"));
+    ui->ECantidad->clear();
+
+    const QString referencia = ui->EReferencia->currentText();
+    const QString codigo = UBuscarBomba::BuscarCodigo(referencia);
+    if (codigo.isEmpty() && !referencia.isEmpty()) {
+        platform::ShowMessage(QStringLiteral("No se encuentra la referencia ") + referencia
+                                  + QStringLiteral("\r\n Pruebe con otra referencia "),
+                              this);
+        return;
+    }
+    if (!codigo.isEmpty())
+        mostrarBomba(codigo);
+    ListarEquivalentes();
+}
+
+void TForm1::ListarEquivalentes()
+{
+    ui->ListBoxBombas->clear();
+    const QString dolz = ui->EDolz->text();
+    for (int i = 1; i <= NumBombas; ++i) {
+        if (Bombas.RefDolz[i] == dolz)
+            AnadirALista(Bombas.Codigo[i]);
+    }
+    SeleccionarEnLista();
+}
+
+void TForm1::EReferenciaExit()
+{
+    ui->Button1->click();
+}
+
+void TForm1::EReferenciaKeyPress(QChar &key)
+{
+    if (key >= u'a' && key <= u'z')
+        key = QChar(key.unicode() - 32);
+}
+
+// Order lines and amounts
+
+void TForm1::ECantidadChange()
+{
+    const long double coste = leerCampo(ui->ECoste->text());
+    const long double cantidad = leerCampo(ui->ECantidad->text());
+    ui->EImporte->setText(textoNumero(coste * cantidad));
+}
+
+void TForm1::ECosteChange()
+{
+    ECantidadChange();
+}
+
+void TForm1::Button3Click()
+{
+    const QString referencia = ui->EReferencia->currentText();
+    ui->Memo1->appendPlainText((referencia.isEmpty() ? ui->EKVR->text() : referencia) + u'='
+                               + ui->EKVR->text() + QStringLiteral("= ") + ui->ECantidad->text()
+                               + QStringLiteral(" = ") + ui->EImporte->text());
+    const long double total = leerCampo(ui->EImporte->text()) + TotalPedido;
+    if (!std::isfinite(total))
+        throw platform::OverflowError(QStringLiteral("Floating point overflow"));
+    TotalPedido = total;
+    ui->ETotalPedido->setText(textoNumero(TotalPedido));
+}
+
+void TForm1::Memo1DblClick()
+{
+    ui->Memo1->selectAll();
+    QString pedido;
+    if (!ui->Memo1->document()->isEmpty()) {
+        for (const QString &linea : ui->Memo1->toPlainText().split(u'\n'))
+            pedido += linea + QStringLiteral("\r\n");
+    }
+    QGuiApplication::clipboard()->setText(pedido);
+}
+
+QString TForm1::textoNumero(long double valor) const
+{
+    return platform::FloatToStr(valor, m_separador->value());
+}
+
+long double TForm1::leerCampo(const QString &texto) const
+{
+    return platform::LeerNumero(texto, m_separador->value());
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "CatalogoBombas.h"
+#include "OpcionesVentana.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class TForm1;
+}
+namespace platform {
+class DecimalSeparator;
+}
+
+// The consultation window: look a pump up by any brand's reference or by
+// car make, see its references, prices and product page, and build an order.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr, OpcionesVentana opciones = {});
+    ~TForm1() override;
+
+    [[nodiscard]] long double totalPedido() const { return TotalPedido; }
+    [[nodiscard]] QChar separadorDecimal() const;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Runs one of the window's handlers; an error ends only that handler.
+    void ejecutar(void (TForm1::*handler)());
+    void conectar();
+
+    void FormCreate();
+    void FormActivate();
+    void CargarMarcas();
+
+    void AnadirALista(const QString &codigo);
+    void SeleccionarEnLista();
+    void ListBoxBombasClick();
+    void Button2Click();
+
+    void Button1Click();
+    void ListarEquivalentes();
+    void EReferenciaExit();
+    void EReferenciaKeyPress(QChar &key);
+
+    void ECantidadChange();
+    void ECosteChange();
+    void Button3Click();
+    void Memo1DblClick();
+
+    void mostrarBomba(const QString &codigo);
+    [[nodiscard]] QString textoNumero(long double valor) const;
+    [[nodiscard]] long double leerCampo(const QString &texto) const;
+    [[nodiscard]] QUrl paginaProducto(const QString &codigo) const;
+
+    std::unique_ptr<Ui::TForm1> ui;
+    OpcionesVentana m_opciones;
+    platform::DecimalSeparator *m_separador = nullptr;
+    CatalogoBombas Bombas;
+    long double TotalPedido = 0;
+    bool m_activadaAntes = false;
+    bool m_desactivadaPorVentanaPropia = false;
+};
