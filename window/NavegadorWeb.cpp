@@ -16,7 +16,6 @@ void NavegadorWeb::Navigate(const QUrl &url)
         m_vista = new QWebEngineView(this);
         m_vista->setObjectName(QStringLiteral("WebBrowser1Vista"));
         layout()->addWidget(m_vista);
-        setFocusProxy(m_vista);
     }
     m_direccion = url;
     m_vista->load(url);

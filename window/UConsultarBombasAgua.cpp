@@ -70,9 +70,6 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
-    QFont fuente(QStringLiteral("Liberation Sans"));
-    fuente.setPixelSize(11);
-    setFont(fuente);
     ui->Label24->setText(m_opciones.emailPedidos);
 
     m_separador = new platform::DecimalSeparator(this, m_opciones.separadorDecimal);

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "UConsultarBombasAgua.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include <unistd.h>
+
+// Entry point of the window tests: the web engine needs shared GL contexts
+// before the application exists, and refuses to run as root with its sandbox.
+#define VENTANA_TEST_MAIN(TestClass)                                                               \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        if (geteuid() == 0)                                                                        \
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");                                           \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                \
+        QApplication app(argc, argv);                                                              \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
+
+// Product pages are asked of a closed local port, so no test leaves the machine.
+inline const QString UrlPruebas = QStringLiteral("http://127.0.0.1:9/images/bombasagua/");
+
+// The regional separator the test windows read; a test changes it and then
+// announces the change as the system would.
+inline QChar &separadorPruebas()
+{
+    static QChar separador = u',';
+    return separador;
+}
+
+inline void cambiarSeparador(QChar separador)
+{
+    separadorPruebas() = separador;
+    QEvent aviso(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(qApp, &aviso);
+}
+
+// A shown, active window, with its controls at hand by name.
+class VentanaPrueba
+{
+public:
+    explicit VentanaPrueba(const ContenidoBombas *contenido = &BombasIncorporadas,
+                           const QString &urlBase = UrlPruebas)
+    {
+        OpcionesVentana opciones;
+        opciones.urlBaseBombas = urlBase;
+        opciones.contenido = contenido;
+        opciones.separadorDecimal = [] { return separadorPruebas(); };
+        form = std::make_unique<TForm1>(nullptr, std::move(opciones));
+        form->show();
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qFatal("the window did not become active");
+    }
+
+    template<typename T = QWidget>
+    [[nodiscard]] T *control(const char *nombre) const
+    {
+        T *encontrado = form->findChild<T *>(QString::fromLatin1(nombre));
+        if (encontrado == nullptr)
+            qFatal("no control %s", nombre);
+        return encontrado;
+    }
+
+    [[nodiscard]] QString texto(const char *campo) const { return control<QLineEdit>(campo)->text(); }
+    [[nodiscard]] QComboBox *referencia() const { return control<QComboBox>("EReferencia"); }
+    [[nodiscard]] QComboBox *marca() const { return control<QComboBox>("EMarca"); }
+    [[nodiscard]] QListWidget *lista() const { return control<QListWidget>("ListBoxBombas"); }
+    [[nodiscard]] QPlainTextEdit *memo() const { return control<QPlainTextEdit>("Memo1"); }
+
+    [[nodiscard]] QStringList entradas() const
+    {
+        QStringList textos;
+        for (int i = 0; i < lista()->count(); ++i)
+            textos << lista()->item(i)->text();
+        return textos;
+    }
+
+    [[nodiscard]] QString seleccionada() const
+    {
+        const auto items = lista()->selectedItems();
+        return items.isEmpty() ? QString() : items.front()->text();
+    }
+
+    void pulsar(const char *boton) const { QTest::mouseClick(control<QPushButton>(boton), Qt::LeftButton); }
+
+    // Clicks an entry of the pump list as the user would.
+    void pulsarEntrada(int fila) const
+    {
+        QListWidget *l = lista();
+        const QRect zona = l->visualItemRect(l->item(fila));
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, zona.center());
+    }
+
+    // Replaces a box's text as if pasted: no key goes through the box.
+    static void pegar(QComboBox *caja, const QString &texto) { caja->setEditText(texto); }
+
+    std::unique_ptr<TForm1> form;
+};

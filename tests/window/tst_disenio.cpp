@@ -1,0 +1,218 @@
+#include "ModalBoxWatcher.h"
+#include "VentanaPrueba.h"
+
+#include "NavegadorWeb.h"
+
+#include <QLabel>
+
+// The window as it is built and as it stands once it has started.
+class TestDisenio : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { ventana = std::make_unique<VentanaPrueba>(); }
+    void cleanup() { ventana.reset(); }
+
+    void controles_data();
+    void controles();
+    void ventanaPropia();
+    void ordenTabulacion();
+    void arranque();
+    void arranqueSinCajas();
+
+private:
+    std::unique_ptr<VentanaPrueba> ventana;
+};
+
+void TestDisenio::controles_data()
+{
+    QTest::addColumn<QString>("clase");
+    QTest::addColumn<QRect>("lugar");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("fondo"); // base colour of fields and lists, "" for the default
+    QTest::addColumn<QString>("letra"); // text colour, "" for the system's window-text colour
+    QTest::addColumn<int>("pixeles");
+    QTest::addColumn<bool>("negrita");
+    QTest::addColumn<bool>("soloLectura");
+
+    const QString navy = QStringLiteral("#000080"), red = QStringLiteral("#ff0000"),
+                  black = QStringLiteral("#000000"), lime = QStringLiteral("#00ff00"),
+                  yellow = QStringLiteral("#ffff00"), white = QStringLiteral("#ffffff");
+    const auto label = [](const char *name, QRect r, const char *text, const QString &color, int px,
+                          bool bold = true) {
+        QTest::newRow(name) << "QLabel" << r << QString::fromUtf8(text) << QString() << color << px << bold
+                            << false;
+    };
+    label("Label11", {8, 6, 249, 16}, "Referencia BOMBA AGUA a buscar:", navy, 13);
+    label("Label14", {472, 6, 119, 16}, "Referencia KVR: ", navy, 13);
+    label("Label15", {100, 116, 193, 32}, "Pulsar para ver: Imagen,\nReferencias y Aplicaciones",
+          QStringLiteral("#800000"), 13);
+    label("Label16", {738, 79, 117, 16}, "PVP Recambista", navy, 13);
+    label("Label17", {738, 6, 160, 16}, "Coste directo Fabrica:", navy, 13);
+    label("Label19", {738, 110, 184, 20}, "CANTIDAD a PEDIR", red, 17);
+    label("Label20", {738, 140, 137, 20}, "Importe euros", red, 17);
+    label("Label21", {792, 598, 217, 16}, "Copiar el PEDIDO y pegarlo en", red, 13);
+    label("Label22", {792, 614, 188, 16}, "el Correo electronico para", red, 13);
+    label("Label23", {792, 630, 209, 16}, "remitir a Trevanto, al e-mail", red, 13);
+    label("Label24", {815, 654, 167, 16}, EMAIL_PEDIDOS, QStringLiteral("#0000ff"), 13, false);
+    label("Label25", {800, 688, 104, 16}, "TOTAL PEDIDO", navy, 13);
+    label("Label26", {995, 6, 10, 16}, "€", navy, 13);
+    label("Label27", {995, 78, 10, 16}, "€", navy, 13);
+    label("Label28", {738, 30, 202, 16}, "Precio entre  Colaboradores", black, 13);
+    label("Label29", {738, 54, 187, 16}, "Precio Clientes y Talleres:", black, 13);
+    label("Label30", {995, 30, 10, 16}, "€", navy, 13);
+    label("Label31", {995, 54, 10, 16}, "€", navy, 13);
+    label("Label1", {472, 30, 128, 16}, "Referencia DOLZ: ", navy, 13);
+    label("Label2", {472, 54, 142, 16}, "Referencia AIRTEX: ", navy, 13);
+    label("Label3", {8, 38, 202, 16}, "Buscar Bombas por Marcas:", navy, 13);
+
+    const auto row = [](const char *name, const char *cls, QRect r, const char *text, const QString &base,
+                        const QString &color, int px, bool bold, bool readOnly) {
+        QTest::newRow(name) << cls << r << QString::fromUtf8(text) << base << color << px << bold << readOnly;
+    };
+    row("Button1", "QPushButton", {392, 104, 297, 41}, "Buscar Equivalentes", {}, {}, 24, true, false);
+    row("ListBoxBombas", "ListaBombas", {8, 88, 89, 89}, "", QStringLiteral("#faf8e4"), {}, 11, false, false);
+    row("WebBrowser1", "NavegadorWeb", {8, 192, 777, 513}, "", {}, {}, 11, false, false);
+    row("EKVR", "QLineEdit", {608, 2, 121, 24}, "", lime, black, 13, true, true);
+    row("EPVPDolz", "QLineEdit", {930, 74, 63, 28}, "", QStringLiteral("#dddddd"), black, 17, true, true);
+    row("ECoste", "QLineEdit", {930, 2, 63, 28}, "", yellow, black, 17, true, true);
+    row("ECantidad", "QLineEdit", {928, 106, 68, 28}, "", white, red, 17, true, false);
+    row("EImporte", "QLineEdit", {912, 136, 89, 28}, "", yellow, red, 17, true, true);
+    row("Button3", "QPushButton", {792, 164, 209, 25}, "Añadir al Pedido", {}, {}, 17, true, false);
+    row("Memo1", "QPlainTextEdit", {792, 192, 220, 401}, "", {}, {}, 11, true, true);
+    row("ETotalPedido", "QLineEdit", {904, 680, 104, 28}, "", yellow, {}, 17, true, true);
+    row("EPrecioIntercambio", "QLineEdit", {930, 26, 63, 24}, "", white, black, 13, true, true);
+    row("EPrecioInternet", "QLineEdit", {930, 50, 63, 24}, "", white, black, 13, true, true);
+    row("EReferencia", "QComboBox", {272, 2, 145, 24}, BombasIncorporadas[0].codigo, lime, {}, 13, true, false);
+    row("EDolz", "QLineEdit", {608, 26, 121, 24}, "", lime, black, 13, true, true);
+    row("EAirtex", "QLineEdit", {608, 50, 121, 24}, "", lime, black, 13, true, true);
+    row("EMarca", "QComboBox", {216, 34, 137, 24}, "Todas", lime, {}, 13, true, false);
+    row("Button2", "QPushButton", {128, 66, 225, 25}, "Ver Piezas esta Marca", {}, {}, 17, true, false);
+}
+
+void TestDisenio::controles()
+{
+    QFETCH(QString, clase);
+    QFETCH(QRect, lugar);
+    QFETCH(QString, texto);
+    QFETCH(QString, fondo);
+    QFETCH(QString, letra);
+    QFETCH(int, pixeles);
+    QFETCH(bool, negrita);
+    QFETCH(bool, soloLectura);
+
+    QWidget *w = ventana->control(QTest::currentDataTag());
+    QCOMPARE(w->parentWidget(), ventana->form.get());
+    QCOMPARE(w->metaObject()->className(), clase);
+    QCOMPARE(w->geometry(), lugar);
+    QCOMPARE(w->font().pixelSize(), pixeles);
+    QCOMPARE(w->font().bold(), negrita);
+
+    if (auto *l = qobject_cast<QLabel *>(w)) {
+        QCOMPARE(l->text(), texto);
+        QCOMPARE(l->palette().color(QPalette::WindowText).name(), letra);
+        // The caption fits its place with the fonts the program uses.
+        QVERIFY2(l->sizeHint().width() <= lugar.width() + 2,
+                 qPrintable(QStringLiteral("caption needs %1 px").arg(l->sizeHint().width())));
+        return;
+    }
+    if (auto *b = qobject_cast<QPushButton *>(w))
+        QCOMPARE(b->text(), texto);
+    if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        QCOMPARE(e->text(), texto);
+        QCOMPARE(e->isReadOnly(), soloLectura);
+    }
+    if (auto *c = qobject_cast<QComboBox *>(w)) {
+        QCOMPARE(c->currentText(), texto);
+        QVERIFY(c->isEditable());
+        QCOMPARE(c->insertPolicy(), QComboBox::NoInsert);
+    }
+    if (auto *m = qobject_cast<QPlainTextEdit *>(w)) {
+        QVERIFY(m->isReadOnly());
+        QCOMPARE(m->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(m->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(m->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(m->font().family(), QStringLiteral("Liberation Mono"));
+    }
+    if (!fondo.isEmpty())
+        QCOMPARE(w->palette().color(QPalette::Base).name(), fondo);
+    if (!letra.isEmpty())
+        QCOMPARE(w->palette().color(QPalette::Text).name(), letra);
+    QVERIFY(w->focusPolicy() & Qt::TabFocus);
+}
+
+void TestDisenio::ventanaPropia()
+{
+    TForm1 *form = ventana->form.get();
+    QCOMPARE(form->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
+    QCOMPARE(form->frameGeometry(), QRect(0, 0, 1024, 739));
+    QVERIFY(form->width() >= 1012 && form->height() >= 708);
+    QCOMPARE(form->palette().color(QPalette::Window).name(), QStringLiteral("#cde0f0"));
+    QCOMPARE(form->font().pixelSize(), 11);
+    QCOMPARE(form->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size(), 39);
+}
+
+void TestDisenio::ordenTabulacion()
+{
+    const QStringList orden = {
+        "Button1", "ListBoxBombas", "WebBrowser1", "EKVR", "EPVPDolz", "ECoste",
+        "ECantidad", "EImporte", "Button3", "Memo1", "ETotalPedido", "EPrecioIntercambio",
+        "EPrecioInternet", "EReferencia", "EDolz", "EAirtex", "EMarca", "Button2", "Button1",
+    };
+    ventana->control(orden.front().toLatin1())->setFocus(Qt::TabFocusReason);
+    QStringList recorrido = {QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < orden.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        recorrido << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(recorrido, orden);
+}
+
+void TestDisenio::arranque()
+{
+    QStringList codigos;
+    for (const BombaConst &bomba : BombasIncorporadas)
+        codigos << QString::fromUtf8(bomba.codigo);
+    QComboBox *referencia = ventana->referencia();
+    QStringList items;
+    for (int i = 0; i < referencia->count(); ++i)
+        items << referencia->itemText(i);
+    QCOMPARE(items, codigos);
+    QCOMPARE(referencia->currentText(), codigos.front());
+
+    const QStringList marcas = {
+        "Todas", "Alfa Romeo", "Audi", "BMW", "Chevrolet", "Chrysler", "Citroen", "Dacia",
+        "Daewoo", "Fiat", "Ford", "Honda", "Hyundai", "Isuzu", "Jaguar", "Jeep", "Kia", "Lada",
+        "Lancia", "Mercedes", "Mazda", "Mini", "Mitsubishi", "Nissan", "Opel", "Peugeot",
+        "Porsche", "Renault", "Rover", "Saab", "Seat", "Skoda", "Smart", "Ssangyong", "Subaru",
+        "Suzuki", "Tata", "Toyota", "Vauxhall", "Volkswagen", "Volvo",
+    };
+    items.clear();
+    for (int i = 0; i < ventana->marca()->count(); ++i)
+        items << ventana->marca()->itemText(i);
+    QCOMPARE(items, marcas);
+    QCOMPARE(ventana->marca()->currentText(), QStringLiteral("Todas"));
+
+    for (const char *campo : {"EKVR", "EDolz", "EAirtex", "ECoste", "EPrecioIntercambio", "EPrecioInternet",
+                              "EPVPDolz", "ECantidad", "EImporte", "ETotalPedido"})
+        QVERIFY2(ventana->texto(campo).isEmpty(), campo);
+    QCOMPARE(ventana->lista()->count(), 0);
+    QVERIFY(ventana->memo()->toPlainText().isEmpty());
+    QCOMPARE(ventana->control<NavegadorWeb>("WebBrowser1")->vista(), nullptr);
+    QCOMPARE(ventana->form->totalPedido(), 0.0L);
+    QCOMPARE(QApplication::focusWidget(), referencia);
+}
+
+void TestDisenio::arranqueSinCajas()
+{
+    cleanup();
+    ModalBoxWatcher cajas;
+    init();
+    QVERIFY(cajas.boxes().isEmpty());
+    QVERIFY(ventana->texto("EImporte").isEmpty());
+}
+
+VENTANA_TEST_MAIN(TestDisenio)
+#include "tst_disenio.moc"
