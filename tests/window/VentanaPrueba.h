@@ -8,7 +8,10 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <unistd.h>
@@ -55,6 +58,7 @@ public:
         opciones.urlBaseBombas = urlBase;
         opciones.contenido = contenido;
         opciones.separadorDecimal = [] { return separadorPruebas(); };
+        vigilarCajas();
         form = std::make_unique<TForm1>(nullptr, std::move(opciones));
         form->show();
         form->activateWindow();
@@ -104,5 +108,28 @@ public:
     // Replaces a box's text as if pasted: no key goes through the box.
     static void pegar(QComboBox *caja, const QString &texto) { caja->setEditText(texto); }
 
+    // Boxes that no test expected: closed after a second, so a test fails
+    // instead of waiting for a person.
+    [[nodiscard]] const QStringList &cajasInesperadas() const { return m_inesperadas; }
+
     std::unique_ptr<TForm1> form;
+
+private:
+    void vigilarCajas()
+    {
+        m_vigilante.setInterval(500);
+        QObject::connect(&m_vigilante, &QTimer::timeout, &m_vigilante, [this] {
+            auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (caja != nullptr && caja == m_vista) {
+                m_inesperadas << caja->text();
+                caja->reject();
+            }
+            m_vista = caja;
+        });
+        m_vigilante.start();
+    }
+
+    QTimer m_vigilante;
+    QPointer<QMessageBox> m_vista;
+    QStringList m_inesperadas;
 };

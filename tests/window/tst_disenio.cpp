@@ -1,4 +1,3 @@
-#include "ModalBoxWatcher.h"
 #include "VentanaPrueba.h"
 
 #include "NavegadorWeb.h"
@@ -12,14 +11,17 @@ class TestDisenio : public QObject
 
 private slots:
     void init() { ventana = std::make_unique<VentanaPrueba>(); }
-    void cleanup() { ventana.reset(); }
+    void cleanup()
+    {
+        QVERIFY2(ventana->cajasInesperadas().isEmpty(), qPrintable(ventana->cajasInesperadas().join(u'|')));
+        ventana.reset();
+    }
 
     void controles_data();
     void controles();
     void ventanaPropia();
     void ordenTabulacion();
     void arranque();
-    void arranqueSinCajas();
 
 private:
     std::unique_ptr<VentanaPrueba> ventana;
@@ -203,15 +205,6 @@ void TestDisenio::arranque()
     QCOMPARE(ventana->control<NavegadorWeb>("WebBrowser1")->vista(), nullptr);
     QCOMPARE(ventana->form->totalPedido(), 0.0L);
     QCOMPARE(QApplication::focusWidget(), referencia);
-}
-
-void TestDisenio::arranqueSinCajas()
-{
-    cleanup();
-    ModalBoxWatcher cajas;
-    init();
-    QVERIFY(cajas.boxes().isEmpty());
-    QVERIFY(ventana->texto("EImporte").isEmpty());
 }
 
 VENTANA_TEST_MAIN(TestDisenio)

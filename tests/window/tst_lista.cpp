@@ -13,7 +13,11 @@ class TestLista : public QObject
 
 private slots:
     void init();
-    void cleanup() { ventana.reset(); }
+    void cleanup()
+    {
+        QVERIFY2(ventana->cajasInesperadas().isEmpty(), qPrintable(ventana->cajasInesperadas().join(u'|')));
+        ventana.reset();
+    }
 
     void filtroMarca_data();
     void filtroMarca();
