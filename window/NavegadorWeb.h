@@ -3,10 +3,11 @@
 #include <QUrl>
 #include <QWidget>
 
-class QWebEngineView;
+class MotorWeb;
 
-// The browser pane. The web engine is costly to start, so the view is
-// created inside the pane only when the first page is requested.
+// The browser pane. The web engine is costly to load and start, so it is
+// loaded, and its view created inside the pane, only when the first page
+// is requested.
 class NavegadorWeb : public QWidget
 {
     Q_OBJECT
@@ -14,17 +15,21 @@ class NavegadorWeb : public QWidget
 public:
     explicit NavegadorWeb(QWidget *parent = nullptr);
 
-    // Starts loading the page and returns at once.
+    // Starts loading the page and returns at once. Throws platform::Exception
+    // when the engine cannot be loaded.
     void Navigate(const QUrl &url);
 
-    // Null until the first page is requested.
-    [[nodiscard]] QWebEngineView *vista() const { return m_vista; }
+    // The engine's web view; null until the first page is requested.
+    [[nodiscard]] QWidget *vista() const { return m_vista; }
     [[nodiscard]] QUrl direccion() const { return m_direccion; }
 
 signals:
     void navegacionIniciada(const QUrl &url);
 
 private:
-    QWebEngineView *m_vista = nullptr;
+    [[nodiscard]] static MotorWeb *cargarMotor();
+
+    MotorWeb *m_motor = nullptr;
+    QWidget *m_vista = nullptr;
     QUrl m_direccion;
 };

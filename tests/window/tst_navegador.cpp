@@ -5,7 +5,6 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QWebEngineView>
 
 // The product page, loaded for real by the browser pane from a local server.
 class TestNavegador : public QObject
@@ -55,7 +54,7 @@ void TestNavegador::paginaDeLaBombaPulsada()
 
     const QString codigo = QString::fromUtf8(BombasIncorporadas[1].codigo);
     QVERIFY(pane->vista() != nullptr);
-    QTRY_COMPARE_WITH_TIMEOUT(pane->vista()->title(), QStringLiteral("Bomba ") + codigo, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(pane->vista()->property("title").toString(), QStringLiteral("Bomba ") + codigo, 30000);
     QVERIFY(pedidas.contains(QStringLiteral("/images/bombasagua/") + codigo + QStringLiteral(".html")));
 }
 

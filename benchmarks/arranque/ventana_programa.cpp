@@ -1,0 +1,23 @@
+// The program's own window, started as the program starts it. With
+// --con-motor the web engine is started too, as if a page were asked for at
+// once, to show what starting it later saves.
+#include "MostrarYMedir.h"
+#include "NavegadorWeb.h"
+#include "UConsultarBombasAgua.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TForm1 ventana;
+    if (QCoreApplication::arguments().contains(QStringLiteral("--con-motor"))) {
+        auto *pane = ventana.findChild<NavegadorWeb *>(QStringLiteral("WebBrowser1"));
+        pane->Navigate(QUrl(QStringLiteral("data:text/html,<title>listo</title>")));
+        ventana.show();
+        while (pane->vista()->property("title").toString() != u"listo")
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return mostrarYMedir(ventana);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QtPlugin>
+
+class QUrl;
+class QWidget;
+
+// The web engine behind the browser pane. It lives in a module of its own,
+// loaded on the first page: linking it into the program would cost every
+// start the engine's libraries, whether a page is ever shown or not.
+class MotorWeb
+{
+public:
+    virtual ~MotorWeb() = default;
+
+    // A new web view, owned by the parent.
+    [[nodiscard]] virtual QWidget *crearVista(QWidget *parent) = 0;
+    // Starts loading the address into a view made by crearVista; returns at once.
+    virtual void cargar(QWidget *vista, const QUrl &url) = 0;
+};
+
+#define MotorWeb_iid "es.trevanto.ConsultarBombasAgua.MotorWeb/1.0"
+Q_DECLARE_INTERFACE(MotorWeb, MotorWeb_iid)
