@@ -24,13 +24,16 @@ void ShowException(const std::exception &error, QWidget *parent = nullptr);
 
 // Runs one event handler: an error ends that handler only and is reported
 // in the error box, so the operation that caused the event goes on.
+// Returns false when an error was reported.
 template<typename Handler>
-void RunHandler(Handler &&handler, QWidget *parent = nullptr) noexcept
+bool RunHandler(Handler &&handler, QWidget *parent = nullptr) noexcept
 {
     try {
         std::forward<Handler>(handler)();
+        return true;
     } catch (const std::exception &error) {
         ShowException(error, parent);
+        return false;
     }
 }
 

@@ -92,7 +92,8 @@ QChar TForm1::separadorDecimal() const
 
 void TForm1::ejecutar(void (TForm1::*handler)())
 {
-    platform::RunHandler([this, handler] { (this->*handler)(); }, this);
+    if (!platform::RunHandler([this, handler] { (this->*handler)(); }, this))
+        FormActivate();
 }
 
 void TForm1::conectar()
@@ -151,8 +152,12 @@ void TForm1::CargarMarcas()
     ui->EMarca->setEditText(Todas);
 }
 
+// Also run when one of the window's own boxes closes: the window is active
+// again and the focus goes back into the reference box. The focus reason
+// keeps the box it leaves from searching again.
 void TForm1::FormActivate()
 {
+    activateWindow();
     ui->EReferencia->setFocus(Qt::ActiveWindowFocusReason);
 }
 
@@ -169,26 +174,15 @@ void TForm1::showEvent(QShowEvent *event)
 
 bool TForm1::event(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::WindowDeactivate:
-        // A message box of our own takes the activation; another program does not.
-        m_desactivadaPorVentanaPropia = QApplication::activeWindow() != nullptr;
-        break;
-    case QEvent::WindowActivate: {
-        const bool activar = !m_activadaAntes || m_desactivadaPorVentanaPropia;
+    if (event->type() == QEvent::WindowActivate && !m_activadaAntes) {
+        // Coming back from another program restores the focus where it was.
         m_activadaAntes = true;
-        m_desactivadaPorVentanaPropia = false;
         const bool resultado = QWidget::event(event);
-        if (activar)
-            ejecutar(&TForm1::FormActivate);
+        FormActivate();
         return resultado;
     }
-    case QEvent::LocaleChange:
+    if (event->type() == QEvent::LocaleChange)
         m_separador->reload();
-        break;
-    default:
-        break;
-    }
     return QWidget::event(event);
 }
 
@@ -209,7 +203,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         const QString texto = tecla->text();
         if (texto.size() == 1) {
             QChar caracter = texto.front();
-            platform::RunHandler([&] { EReferenciaKeyPress(caracter); }, this);
+            EReferenciaKeyPress(caracter);
             if (caracter != texto.front()) {
                 QKeyEvent cambiada(tecla->type(), tecla->key(), tecla->modifiers(), QString(caracter),
                                    tecla->isAutoRepeat(), tecla->count());
@@ -220,7 +214,10 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::FocusOut) {
         const auto *foco = static_cast<QFocusEvent *>(event);
         QWidget *nuevo = QApplication::focusWidget();
-        if (esSalidaDeCaja(foco->reason()) && nuevo != nullptr && nuevo->window() == this)
+        // A press on "Buscar Equivalentes" is followed by its click, which
+        // searches; searching on the press too would tell a miss twice.
+        const bool pulsaBuscar = foco->reason() == Qt::MouseFocusReason && nuevo == ui->Button1;
+        if (esSalidaDeCaja(foco->reason()) && nuevo != nullptr && nuevo->window() == this && !pulsaBuscar)
             ejecutar(&TForm1::EReferenciaExit);
     }
     return QWidget::eventFilter(watched, event);
@@ -327,6 +324,7 @@ void TForm1::Button1Click()
         platform::ShowMessage(QStringLiteral("No se encuentra la referencia ") + referencia
                                   + QStringLiteral("\r\n Pruebe con otra referencia "),
                               this);
+        FormActivate();
         return;
     }
     if (!codigo.isEmpty())

@@ -67,5 +67,4 @@ private:
     CatalogoBombas Bombas;
     long double TotalPedido = 0;
     bool m_activadaAntes = false;
-    bool m_desactivadaPorVentanaPropia = false;
 };

@@ -131,13 +131,14 @@ void TestMessageBoxes::runHandler()
     bool handlerFinished = false;
 
     // The handler's error must not leave RunHandler: this test goes on after it.
-    RunHandler([&] {
+    const bool completed = RunHandler([&] {
         if (thrown != Thrown::Nothing)
             throwError(thrown, message);
         handlerFinished = true;
     });
 
     QCOMPARE(handlerFinished, thrown == Thrown::Nothing);
+    QCOMPARE(completed, thrown == Thrown::Nothing);
     QStringList shown;
     for (const ModalBoxWatcher::Box &box : watcher.boxes()) {
         verifyFrame(box);
