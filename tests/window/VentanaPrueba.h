@@ -29,6 +29,16 @@
         return QTest::qExec(&test, argc, argv);                                                    \
     }
 
+// The built-in catalogue's record for a code.
+inline const BombaConst &bombaIncorporada(const QString &codigo)
+{
+    for (const BombaConst &bomba : BombasIncorporadas) {
+        if (codigo == QString::fromUtf8(bomba.codigo))
+            return bomba;
+    }
+    qFatal("no pump %s in the catalogue", qPrintable(codigo));
+}
+
 // Product pages are asked of a closed local port, so no test leaves the machine.
 inline const QString UrlPruebas = QStringLiteral("http://127.0.0.1:9/images/bombasagua/");
 

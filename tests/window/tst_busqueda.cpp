@@ -1,0 +1,253 @@
+#include "ModalBoxWatcher.h"
+#include "VentanaPrueba.h"
+
+#include "FloatText.h"
+#include "NavegadorWeb.h"
+
+#include <QSignalSpy>
+
+// The reference search: typed or pasted references, the not-found message,
+// leaving the boxes, and capitals as the user types.
+class TestBusqueda : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { ventana = std::make_unique<VentanaPrueba>(); }
+    void cleanup()
+    {
+        QVERIFY2(ventana->cajasInesperadas().isEmpty(), qPrintable(ventana->cajasInesperadas().join(u'|')));
+        ventana.reset();
+    }
+
+    void encontrada_data();
+    void encontrada();
+    void noEncontrada_data();
+    void noEncontrada();
+    void cajaVacia();
+    void salirConTabulador();
+    void salirDeMarcaSinReferencia();
+    void desplegarNoBusca();
+    void cantidadInvalidaDuranteBusqueda();
+    void mayusculasAlTeclear_data();
+    void mayusculasAlTeclear();
+
+private:
+    // Empties the reference box and types the text into it, key by key.
+    void teclear(QComboBox *caja, const QString &texto) const;
+    void verificarBomba(const QString &codigo) const;
+
+    std::unique_ptr<VentanaPrueba> ventana;
+};
+
+void TestBusqueda::teclear(QComboBox *caja, const QString &texto) const
+{
+    VentanaPrueba::pegar(caja, QString());
+    for (const QChar c : texto)
+        QTest::sendKeyEvent(QTest::Click, caja, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void TestBusqueda::verificarBomba(const QString &codigo) const
+{
+    const BombaConst &b = bombaIncorporada(codigo);
+    QCOMPARE(ventana->texto("EKVR"), codigo);
+    QCOMPARE(ventana->texto("EDolz"), QString::fromUtf8(b.refDolz));
+    QCOMPARE(ventana->texto("EAirtex"), QString::fromUtf8(b.refAirtex));
+    QCOMPARE(ventana->texto("ECoste"), platform::FloatToStr(b.coste, u','));
+    QCOMPARE(ventana->texto("EPrecioIntercambio"), platform::FloatToStr(b.precioIntercambio, u','));
+    QCOMPARE(ventana->texto("EPVPDolz"), platform::FloatToStr(b.pvpDolz, u','));
+    QCOMPARE(ventana->texto("EPrecioInternet"), platform::FloatToStr(b.precioInternet, u','));
+    QVERIFY(ventana->texto("ECantidad").isEmpty());
+    QCOMPARE(ventana->texto("EImporte"), QStringLiteral("0"));
+}
+
+void TestBusqueda::encontrada_data()
+{
+    QTest::addColumn<bool>("tecleada"); // typed key by key, or pasted
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("enCaja"); // what the box shows afterwards
+    QTest::addColumn<QString>("codigo");
+
+    QTest::newRow("code typed") << true << "E131" << "E131" << "E131";
+    QTest::newRow("code with hyphen") << true << "E131-1" << "E131-1" << "E131-1";
+    QTest::newRow("other brand") << true << "PA92538" << "PA92538" << "E131";
+    QTest::newRow("lower case typed") << true << "pa92538" << "PA92538" << "E131";
+    QTest::newRow("blanks around") << false << "  PA92538 \t" << "  PA92538 \t" << "E131";
+    QTest::newRow("under three codes") << true << "PA1404" << "PA1404" << "E152";
+    QTest::newRow("slash row whole") << true << "PA1404/8337" << "PA1404/8337" << "E104";
+    QTest::newRow("with hyphen") << true << "17400-28F12" << "17400-28F12" << "K801";
+    QTest::newRow("without hyphen") << true << "1740028F12" << "1740028F12" << "J715";
+}
+
+void TestBusqueda::encontrada()
+{
+    QFETCH(bool, tecleada);
+    QFETCH(QString, texto);
+    QFETCH(QString, enCaja);
+    QFETCH(QString, codigo);
+
+    QSignalSpy paginas(ventana->control<NavegadorWeb>("WebBrowser1"), &NavegadorWeb::navegacionIniciada);
+    ModalBoxWatcher cajas;
+    if (tecleada)
+        teclear(ventana->referencia(), texto);
+    else
+        VentanaPrueba::pegar(ventana->referencia(), texto);
+    QCOMPARE(ventana->referencia()->currentText(), enCaja);
+    ventana->pulsar("Button1");
+
+    QVERIFY(cajas.boxes().isEmpty());
+    verificarBomba(codigo);
+    QCOMPARE(ventana->entradas(), QStringList{codigo});
+    QCOMPARE(ventana->seleccionada(), codigo);
+    QCOMPARE(paginas.size(), 1);
+    QCOMPARE(paginas.front().front().toUrl(), QUrl(UrlPruebas + codigo + QStringLiteral(".html")));
+    QCOMPARE(ventana->referencia()->currentText(), enCaja);
+}
+
+void TestBusqueda::noEncontrada_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("lower case pasted") << "pa92538";
+    QTest::newRow("only blanks") << "   ";
+    QTest::newRow("unknown") << "XYZ123";
+    QTest::newRow("inner blank") << "PA 92538";
+    QTest::newRow("markup") << "<b>PA92538</b>";
+}
+
+void TestBusqueda::noEncontrada()
+{
+    QFETCH(QString, texto);
+
+    teclear(ventana->referencia(), QStringLiteral("E104"));
+    ventana->pulsar("Button1");
+    VentanaPrueba::pegar(ventana->referencia(), texto);
+    QSignalSpy paginas(ventana->control<NavegadorWeb>("WebBrowser1"), &NavegadorWeb::navegacionIniciada);
+
+    ModalBoxWatcher cajas;
+    ventana->pulsar("Button1");
+
+    QCOMPARE(cajas.boxes().size(), 1);
+    const ModalBoxWatcher::Box caja = cajas.boxes().front();
+    QCOMPARE(caja.text, QStringLiteral("No se encuentra la referencia ") + texto
+                            + QStringLiteral("\r\n Pruebe con otra referencia "));
+    QCOMPARE(caja.icon, QMessageBox::NoIcon);
+    QCOMPARE(caja.textFormat, Qt::PlainText);
+    QCOMPARE(caja.buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(caja.title, QCoreApplication::applicationName());
+
+    for (const char *campo : {"EKVR", "EDolz", "EAirtex", "ECantidad"})
+        QVERIFY2(ventana->texto(campo).isEmpty(), campo);
+    for (const char *campo : {"ECoste", "EPrecioIntercambio", "EPVPDolz", "EPrecioInternet", "EImporte"})
+        QCOMPARE(ventana->texto(campo), QStringLiteral("0"));
+    // The list and the pane keep the previous search's pump, which can still be shown.
+    QCOMPARE(ventana->entradas(), QStringList{QStringLiteral("E104")});
+    QCOMPARE(ventana->seleccionada(), QStringLiteral("E104"));
+    QCOMPARE(paginas.size(), 0);
+    QTRY_COMPARE(QApplication::focusWidget(), ventana->referencia());
+
+    ventana->pulsarEntrada(0);
+    verificarBomba(QStringLiteral("E104"));
+}
+
+void TestBusqueda::cajaVacia()
+{
+    teclear(ventana->referencia(), QStringLiteral("E104"));
+    ventana->pulsar("Button1");
+    ventana->control<QLineEdit>("ECantidad")->setText(QStringLiteral("2"));
+
+    VentanaPrueba::pegar(ventana->referencia(), QString());
+    ModalBoxWatcher cajas;
+    ventana->pulsar("Button1");
+
+    QVERIFY(cajas.boxes().isEmpty());
+    for (const char *campo : {"EKVR", "EDolz", "EAirtex", "ECantidad"})
+        QVERIFY2(ventana->texto(campo).isEmpty(), campo);
+    for (const char *campo : {"ECoste", "EPrecioIntercambio", "EPVPDolz", "EPrecioInternet", "EImporte"})
+        QCOMPARE(ventana->texto(campo), QStringLiteral("0"));
+    QCOMPARE(ventana->entradas(), QStringList{QStringLiteral("No se encuentran")});
+    QCOMPARE(ventana->seleccionada(), QString());
+}
+
+void TestBusqueda::salirConTabulador()
+{
+    teclear(ventana->referencia(), QStringLiteral("PA92538"));
+    QTest::keyClick(ventana->referencia(), Qt::Key_Tab);
+    verificarBomba(QStringLiteral("E131"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("EDolz"));
+
+    // A miss: one message, and closing it brings the focus back without searching again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    teclear(ventana->referencia(), QStringLiteral("XYZ"));
+    ModalBoxWatcher cajas;
+    QTest::keyClick(ventana->referencia(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), ventana->referencia());
+    QTest::qWait(100);
+    QCOMPARE(cajas.boxes().size(), 1);
+}
+
+void TestBusqueda::salirDeMarcaSinReferencia()
+{
+    VentanaPrueba::pegar(ventana->referencia(), QStringLiteral("NOEXISTE"));
+    ventana->marca()->setFocus(Qt::ActiveWindowFocusReason);
+    ModalBoxWatcher cajas;
+    QTest::keyClick(ventana->marca(), Qt::Key_Tab);
+    QCOMPARE(cajas.boxes().size(), 1);
+    QCOMPARE(cajas.boxes().front().text,
+             QStringLiteral("No se encuentra la referencia NOEXISTE\r\n Pruebe con otra referencia "));
+}
+
+void TestBusqueda::desplegarNoBusca()
+{
+    VentanaPrueba::pegar(ventana->referencia(), QStringLiteral("NOEXISTE"));
+    ModalBoxWatcher cajas;
+    ventana->referencia()->showPopup();
+    QTest::qWait(50);
+    ventana->referencia()->hidePopup();
+    QTest::qWait(50);
+    QVERIFY(cajas.boxes().isEmpty());
+    QVERIFY(ventana->texto("EKVR").isEmpty());
+}
+
+void TestBusqueda::cantidadInvalidaDuranteBusqueda()
+{
+    teclear(ventana->referencia(), QStringLiteral("E104"));
+    ventana->pulsar("Button1");
+    {
+        ModalBoxWatcher cajas;
+        ventana->control<QLineEdit>("ECantidad")->setText(QStringLiteral("abc"));
+        QCOMPARE(cajas.boxes().size(), 1);
+    }
+
+    // Resetting the cost fails to read the quantity; the search goes on.
+    ModalBoxWatcher cajas;
+    teclear(ventana->referencia(), QStringLiteral("PA92538"));
+    ventana->pulsar("Button1");
+    QCOMPARE(cajas.boxes().size(), 1);
+    QCOMPARE(cajas.boxes().front().text, QStringLiteral("'0abc' is not a valid floating point value."));
+    QCOMPARE(cajas.boxes().front().icon, QMessageBox::Critical);
+    verificarBomba(QStringLiteral("E131"));
+}
+
+void TestBusqueda::mayusculasAlTeclear_data()
+{
+    QTest::addColumn<QString>("caja");
+    QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("todas in the make box") << "EMarca" << "todas" << "TODAS";
+    QTest::newRow("ñ in the make box") << "EMarca" << "ñ" << "ñ";
+    QTest::newRow("ñ in the reference box") << "EReferencia" << "añb" << "AñB";
+    QTest::newRow("other characters") << "EReferencia" << "zA9-/ é." << "ZA9-/ é.";
+}
+
+void TestBusqueda::mayusculasAlTeclear()
+{
+    QFETCH(QString, caja);
+    QFETCH(QString, tecleado);
+    QFETCH(QString, esperado);
+    auto *combo = ventana->control<QComboBox>(caja.toLatin1());
+    teclear(combo, tecleado);
+    QCOMPARE(combo->currentText(), esperado);
+}
+
+VENTANA_TEST_MAIN(TestBusqueda)
+#include "tst_busqueda.moc"
