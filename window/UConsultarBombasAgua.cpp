@@ -164,8 +164,10 @@ void TForm1::FormActivate()
 void TForm1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The outer size includes the frame where the platform draws one.
-    if (QWindow *ventana = windowHandle()) {
+    // The outer size includes the frame where the platform draws one; later
+    // shows (after minimising) keep the size the user gave the window.
+    if (QWindow *ventana = windowHandle(); ventana != nullptr && !m_mostradaAntes) {
+        m_mostradaAntes = true;
         const QMargins marco = ventana->frameMargins();
         resize(qMax(TamanoExterior.width() - marco.left() - marco.right(), ClienteMinimo.width()),
                qMax(TamanoExterior.height() - marco.top() - marco.bottom(), ClienteMinimo.height()));

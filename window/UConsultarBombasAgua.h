@@ -67,4 +67,5 @@ private:
     CatalogoBombas Bombas;
     long double TotalPedido = 0;
     bool m_activadaAntes = false;
+    bool m_mostradaAntes = false;
 };
