@@ -2,15 +2,21 @@
 
 namespace platform {
 
-QString Trim(const QString &text)
+QStringView TrimView(QStringView text)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= 32)
+    while (first < last && text[first].unicode() <= 32)
         ++first;
-    while (last > first && text.at(last - 1).unicode() <= 32)
+    while (last > first && text[last - 1].unicode() <= 32)
         --last;
-    return text.mid(first, last - first);
+    return text.sliced(first, last - first);
+}
+
+QString Trim(const QString &text)
+{
+    const QStringView trimmed = TrimView(text);
+    return trimmed.size() == text.size() ? text : trimmed.toString();
 }
 
 QString UpperAscii(const QString &text)

@@ -1,0 +1,145 @@
+// Lookups through the cross-reference table: trimming, exact comparison and
+// the last matching row deciding, on the shipped content.
+#include "BombaConst.h"
+#include "UBuscarBomba.h"
+
+#include <QTest>
+
+using UBuscarBomba::BuscarCodigo;
+
+class TestBuscarCodigo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void codigos_data();
+    void codigos();
+    void blancosAlrededor_data();
+    void blancosAlrededor();
+    void sinCoincidencia_data();
+    void sinCoincidencia();
+    void filaQueDecide_data();
+    void filaQueDecide();
+    void busquedasRepetidas();
+    void cadaBusquedaRellenaLaTabla();
+};
+
+void TestBuscarCodigo::codigos_data()
+{
+    QTest::addColumn<QString>("codigo");
+    for (const BombaConst &bomba : BombasIncorporadas)
+        QTest::newRow(bomba.codigo) << QString::fromUtf8(bomba.codigo);
+}
+
+// A code matches its own KVR row and the rest of its run, and nothing else.
+void TestBuscarCodigo::codigos()
+{
+    QFETCH(QString, codigo);
+    QCOMPARE(BuscarCodigo(codigo), codigo);
+}
+
+void TestBuscarCodigo::blancosAlrededor_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("codigo");
+
+    QTest::newRow("blanks before") << "   030121055S" << "E131";
+    QTest::newRow("blank after") << "030121055S " << "E131";
+    QTest::newRow("tab before, CR LF after") << "\t030121055S\r\n" << "E131";
+    QTest::newRow("control characters") << QStringLiteral("\x01\x1f 17400-06J32\n\x1f") << "J715";
+    QTest::newRow("code with blanks") << " E131-1\t" << "E131-1";
+    QTest::newRow("line breaks around a slash row") << "\nPA1404/8337\n" << "E104";
+}
+
+void TestBuscarCodigo::blancosAlrededor()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, codigo);
+    QCOMPARE(BuscarCodigo(texto), codigo);
+}
+
+void TestBuscarCodigo::sinCoincidencia_data()
+{
+    QTest::addColumn<QString>("texto");
+
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks only") << "   ";
+    QTest::newRow("tabs and line breaks only") << "\t\r\n\t";
+    QTest::newRow("unknown") << "ZZ999";
+    QTest::newRow("lower case") << "030121055s";
+    QTest::newRow("code in lower case") << "e131";
+    QTest::newRow("inner blank") << "030121 055S";
+    QTest::newRow("hyphen left out") << "21010VK58W";
+    QTest::newRow("hyphen added") << "0301-21055S";
+    QTest::newRow("code without its hyphen") << "E1311";
+    QTest::newRow("start of a reference") << "03012105";
+    QTest::newRow("DEL is no blank") << "030121055S\x7f";
+    QTest::newRow("no-break space is no blank") << QStringLiteral("\u00A0030121055S");
+    QTest::newRow("blank inside a slash row") << "PA1404 /8337";
+    QTest::newRow("part after the slash") << "8337";
+}
+
+void TestBuscarCodigo::sinCoincidencia()
+{
+    QFETCH(QString, texto);
+    QCOMPARE(BuscarCodigo(texto), QString());
+}
+
+void TestBuscarCodigo::filaQueDecide_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("codigo");
+
+    QTest::newRow("listed under four makes, one code") << "030121055S" << "E131";
+    QTest::newRow("row entered twice") << "038121003K" << "E104";
+    QTest::newRow("last row of the table") << "3075-023" << "LV903";
+    QTest::newRow("SUZUKI with hyphen") << "17400-06J32" << "J715";
+    QTest::newRow("SUZUKI same number without") << "1740006J32" << "K801";
+    QTest::newRow("SUZUKI other with hyphen") << "17400-28F12" << "K801";
+    QTest::newRow("SUZUKI other without") << "1740028F12" << "J715";
+    QTest::newRow("three codes, last run wins") << "VKPC46431" << "EA201";
+    QTest::newRow("three codes, run order not code order") << "506113" << "E170";
+    QTest::newRow("two codes") << "QCP2904" << "H612";
+    QTest::newRow("RENAULT and DACIA under two codes") << "7701829220" << "D415-1";
+    QTest::newRow("slash row, whole text") << "PA1404/8337" << "E104";
+    QTest::newRow("slash row's first part, found again later") << "PA1404" << "E152";
+    QTest::newRow("other slash row, whole text") << "QCP7358/1029" << "E122";
+    QTest::newRow("its first part, found again later") << "QCP7358" << "EA214";
+    QTest::newRow("slash row, first part only there") << "PA9098/6685" << "B305";
+    QTest::newRow("that first part alone") << "PA9098" << "B305";
+}
+
+void TestBuscarCodigo::filaQueDecide()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, codigo);
+    QCOMPARE(BuscarCodigo(texto), codigo);
+}
+
+void TestBuscarCodigo::busquedasRepetidas()
+{
+    const QStringList textos{"PA1404", "ZZ999", "E131", "  1740006J32", ""};
+    QStringList primera, segunda;
+    for (const QString &texto : textos)
+        primera.append(BuscarCodigo(texto));
+    for (auto texto = textos.crbegin(); texto != textos.crend(); ++texto)
+        segunda.prepend(BuscarCodigo(*texto));
+    QCOMPARE(primera, (QStringList{"E152", "", "E131", "K801", ""}));
+    QCOMPARE(segunda, primera);
+}
+
+// Whatever the cells were made to hold, a lookup sees the built-in rows.
+void TestBuscarCodigo::cadaBusquedaRellenaLaTabla()
+{
+    UBuscarBomba::EqReferencia.fill(QStringLiteral("ZZ999"));
+    UBuscarBomba::EqCodigo.fill(QStringLiteral("ZZ999"));
+    QCOMPARE(BuscarCodigo(QStringLiteral("ZZ999")), QString());
+
+    UBuscarBomba::EqReferencia.fill(QStringLiteral("ZZ999"));
+    UBuscarBomba::EqCodigo.fill(QStringLiteral("ZZ999"));
+    QCOMPARE(BuscarCodigo(QStringLiteral("030121055S")), QStringLiteral("E131"));
+    QCOMPARE(UBuscarBomba::EqReferencia.back(), QString::fromUtf8(EquivalenciasIncorporadas.back().referencia));
+}
+
+QTEST_GUILESS_MAIN(TestBuscarCodigo)
+#include "tst_buscar_codigo.moc"
