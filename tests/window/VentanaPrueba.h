@@ -143,3 +143,11 @@ private:
     QPointer<QMessageBox> m_vista;
     QStringList m_inesperadas;
 };
+
+// Ends a test's window; the test fails if a box that no test expected was shown.
+inline void cerrarVentana(std::unique_ptr<VentanaPrueba> &ventana)
+{
+    const QStringList inesperadas = ventana ? ventana->cajasInesperadas() : QStringList();
+    ventana.reset();
+    QVERIFY2(inesperadas.isEmpty(), qPrintable(inesperadas.join(u'|')));
+}

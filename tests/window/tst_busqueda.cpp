@@ -14,11 +14,7 @@ class TestBusqueda : public QObject
 
 private slots:
     void init() { ventana = std::make_unique<VentanaPrueba>(); }
-    void cleanup()
-    {
-        QVERIFY2(ventana->cajasInesperadas().isEmpty(), qPrintable(ventana->cajasInesperadas().join(u'|')));
-        ventana.reset();
-    }
+    void cleanup() { cerrarVentana(ventana); }
 
     void encontrada_data();
     void encontrada();

@@ -11,11 +11,7 @@ class TestDisenio : public QObject
 
 private slots:
     void init() { ventana = std::make_unique<VentanaPrueba>(); }
-    void cleanup()
-    {
-        QVERIFY2(ventana->cajasInesperadas().isEmpty(), qPrintable(ventana->cajasInesperadas().join(u'|')));
-        ventana.reset();
-    }
+    void cleanup() { cerrarVentana(ventana); }
 
     void controles_data();
     void controles();

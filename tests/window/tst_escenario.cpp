@@ -108,7 +108,7 @@ void TestEscenario::deReferenciaAPedido()
     verificarCampos(segunda, QStringLiteral(",5"), importe3);
     QCOMPARE(ventana->texto("ETotalPedido"), numero(total));
     QVERIFY(cajas.boxes().isEmpty());
-    QVERIFY(ventana->cajasInesperadas().isEmpty());
+    cerrarVentana(ventana);
 }
 
 VENTANA_TEST_MAIN(TestEscenario)

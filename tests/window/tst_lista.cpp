@@ -13,11 +13,7 @@ class TestLista : public QObject
 
 private slots:
     void init();
-    void cleanup()
-    {
-        QVERIFY2(ventana->cajasInesperadas().isEmpty(), qPrintable(ventana->cajasInesperadas().join(u'|')));
-        ventana.reset();
-    }
+    void cleanup() { cerrarVentana(ventana); }
 
     void filtroMarca_data();
     void filtroMarca();

@@ -51,8 +51,7 @@ void TestPedido::init()
 
 void TestPedido::cleanup()
 {
-    QVERIFY2(ventana->cajasInesperadas().isEmpty(), qPrintable(ventana->cajasInesperadas().join(u'|')));
-    ventana.reset();
+    cerrarVentana(ventana);
     separadorPruebas() = u',';
 }
 
