@@ -24,6 +24,7 @@ private slots:
     void paginaSegunLongitud_data();
     void paginaSegunLongitud();
     void teclado();
+    void alturaDeEntradas();
 
 private:
     // A catalogue whose applications and codes the cases below rely on.
@@ -153,6 +154,7 @@ void TestLista::reglaSeleccion()
 
     // EDolz empty after the empty search: the first entry is selected and shown.
     listarMarca(QStringLiteral("Todas"));
+
     QCOMPARE(ventana->seleccionada(), codigo(1));
     QCOMPARE(ventana->texto("EKVR"), codigo(1));
     QCOMPARE(ventana->texto("EDolz"), dolz(1));
@@ -247,6 +249,18 @@ void TestLista::teclado()
     ventana->control<QLineEdit>("ECantidad")->setText(QStringLiteral("2"));
     ventana->pulsarEntrada(1);
     QVERIFY(ventana->texto("ECantidad").isEmpty());
+}
+
+void TestLista::alturaDeEntradas()
+{
+    listarMarca(QStringLiteral("Todas"));
+    QCOMPARE(ventana->lista()->visualItemRect(ventana->lista()->item(0)).height(), 13);
+    for (QComboBox *caja : {ventana->referencia(), ventana->marca()}) {
+        caja->showPopup();
+        const QAbstractItemView *items = caja->view();
+        QCOMPARE(items->visualRect(items->model()->index(0, 0)).height(), 16);
+        caja->hidePopup();
+    }
 }
 
 VENTANA_TEST_MAIN(TestLista)
