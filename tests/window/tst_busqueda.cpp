@@ -24,6 +24,7 @@ private slots:
     void salirConTabulador();
     void salirDeMarcaSinReferencia();
     void desplegarNoBusca();
+    void cambiarDeProgramaNoBusca();
     void cantidadInvalidaDuranteBusqueda();
     void mayusculasAlTeclear_data();
     void mayusculasAlTeclear();
@@ -199,6 +200,21 @@ void TestBusqueda::desplegarNoBusca()
     ventana->referencia()->showPopup();
     QTest::qWait(50);
     ventana->referencia()->hidePopup();
+    QTest::qWait(50);
+    QVERIFY(cajas.boxes().isEmpty());
+    QVERIFY(ventana->texto("EKVR").isEmpty());
+}
+
+void TestBusqueda::cambiarDeProgramaNoBusca()
+{
+    VentanaPrueba::pegar(ventana->referencia(), QStringLiteral("NOEXISTE"));
+    ventana->marca()->setFocus(Qt::ActiveWindowFocusReason);
+    ModalBoxWatcher cajas;
+    // Another program takes the activation, then the user comes back.
+    QApplication::setActiveWindow(nullptr);
+    QTRY_COMPARE(QApplication::focusWidget(), nullptr);
+    QApplication::setActiveWindow(ventana->form.get());
+    QTRY_COMPARE(QApplication::focusWidget(), ventana->marca());
     QTest::qWait(50);
     QVERIFY(cajas.boxes().isEmpty());
     QVERIFY(ventana->texto("EKVR").isEmpty());
