@@ -17,11 +17,7 @@ DecimalSeparator::DecimalSeparator(QObject *parent, Source source)
 
 void DecimalSeparator::reload()
 {
-    const QChar now = m_source();
-    if (now == m_value)
-        return;
-    m_value = now;
-    emit changed(m_value);
+    m_value = m_source();
 }
 
 QChar DecimalSeparator::fromSystemLocale()

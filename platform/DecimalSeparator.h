@@ -25,9 +25,6 @@ public:
 
     [[nodiscard]] static QChar fromSystemLocale();
 
-signals:
-    void changed(QChar separator);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -183,8 +183,6 @@ bool TForm1::event(QEvent *event)
         FormActivate();
         return resultado;
     }
-    if (event->type() == QEvent::LocaleChange)
-        m_separador->reload();
     return QWidget::event(event);
 }
 
