@@ -17,6 +17,16 @@ void showBox(QMessageBox::Icon icon, const QString &text, QWidget *parent)
     box.exec();
 }
 
+// The error's message, with the full stop the box adds when it is missing.
+QString ErrorBoxText(const std::exception &error)
+{
+    const auto *own = dynamic_cast<const Exception *>(&error);
+    QString text = own ? own->message() : QString::fromUtf8(error.what());
+    if (!text.endsWith(u'.'))
+        text += u'.';
+    return text;
+}
+
 } // namespace
 
 QString ApplicationTitle()
@@ -27,15 +37,6 @@ QString ApplicationTitle()
 void ShowMessage(const QString &text, QWidget *parent)
 {
     showBox(QMessageBox::NoIcon, text, parent);
-}
-
-QString ErrorBoxText(const std::exception &error)
-{
-    const auto *own = dynamic_cast<const Exception *>(&error);
-    QString text = own ? own->message() : QString::fromUtf8(error.what());
-    if (!text.endsWith(u'.'))
-        text += u'.';
-    return text;
 }
 
 void ShowException(const std::exception &error, QWidget *parent)

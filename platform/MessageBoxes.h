@@ -20,8 +20,6 @@ void ShowMessage(const QString &text, QWidget *parent = nullptr);
 // one OK button, the error's message with a full stop added when missing.
 void ShowException(const std::exception &error, QWidget *parent = nullptr);
 
-[[nodiscard]] QString ErrorBoxText(const std::exception &error);
-
 // Runs one event handler: an error ends that handler only and is reported
 // in the error box, so the operation that caused the event goes on.
 // Returns false when an error was reported.

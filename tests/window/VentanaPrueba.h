@@ -115,6 +115,16 @@ public:
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, zona.center());
     }
 
+    // The fields as a lookup that found no pump leaves them: references and
+    // quantity empty, prices and amount "0".
+    void verificarSinBomba() const
+    {
+        for (const char *campo : {"EKVR", "EDolz", "EAirtex", "ECantidad"})
+            QVERIFY2(texto(campo).isEmpty(), campo);
+        for (const char *campo : {"ECoste", "EPrecioIntercambio", "EPVPDolz", "EPrecioInternet", "EImporte"})
+            QCOMPARE(texto(campo), QStringLiteral("0"));
+    }
+
     // Replaces a box's text as if pasted: no key goes through the box.
     static void pegar(QComboBox *caja, const QString &texto) { caja->setEditText(texto); }
 

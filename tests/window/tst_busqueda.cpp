@@ -132,10 +132,9 @@ void TestBusqueda::noEncontrada()
     QCOMPARE(caja.buttons, QStringList{QStringLiteral("OK")});
     QCOMPARE(caja.title, QCoreApplication::applicationName());
 
-    for (const char *campo : {"EKVR", "EDolz", "EAirtex", "ECantidad"})
-        QVERIFY2(ventana->texto(campo).isEmpty(), campo);
-    for (const char *campo : {"ECoste", "EPrecioIntercambio", "EPVPDolz", "EPrecioInternet", "EImporte"})
-        QCOMPARE(ventana->texto(campo), QStringLiteral("0"));
+    ventana->verificarSinBomba();
+    if (QTest::currentTestFailed())
+        return;
     // The list and the pane keep the previous search's pump, which can still be shown.
     QCOMPARE(ventana->entradas(), QStringList{QStringLiteral("E104")});
     QCOMPARE(ventana->seleccionada(), QStringLiteral("E104"));
@@ -157,10 +156,9 @@ void TestBusqueda::cajaVacia()
     ventana->pulsar("Button1");
 
     QVERIFY(cajas.boxes().isEmpty());
-    for (const char *campo : {"EKVR", "EDolz", "EAirtex", "ECantidad"})
-        QVERIFY2(ventana->texto(campo).isEmpty(), campo);
-    for (const char *campo : {"ECoste", "EPrecioIntercambio", "EPVPDolz", "EPrecioInternet", "EImporte"})
-        QCOMPARE(ventana->texto(campo), QStringLiteral("0"));
+    ventana->verificarSinBomba();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(ventana->entradas(), QStringList{QStringLiteral("No se encuentran")});
     QCOMPARE(ventana->seleccionada(), QString());
 }

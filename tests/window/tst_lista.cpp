@@ -190,10 +190,9 @@ void TestLista::pulsarNoSeEncuentran()
     listarMarca(QStringLiteral("BMW"));
     ventana->pulsarEntrada(0);
 
-    for (const char *campo : {"EKVR", "EDolz", "EAirtex", "ECantidad"})
-        QVERIFY2(ventana->texto(campo).isEmpty(), campo);
-    for (const char *campo : {"ECoste", "EPrecioIntercambio", "EPVPDolz", "EPrecioInternet", "EImporte"})
-        QCOMPARE(ventana->texto(campo), QStringLiteral("0"));
+    ventana->verificarSinBomba();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(paginas.size(), 0);
 }
 
