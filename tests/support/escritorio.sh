@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Runs a command on a desktop of its own: a private X server (Xvfb) with a
+# window manager (openbox), so frames, focus, activation and modal boxes
+# behave as on a user's screen. Each run gets its own display number, so
+# tests running side by side never take each other's focus.
+#   escritorio.sh <command> [args...]
+set -euo pipefail
+
+tmp=$(mktemp -d)
+xvfb_pid='' wm_pid=''
+terminar() {
+  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap terminar EXIT
+
+# -displayfd: the server picks a free display number and writes it once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 200); do
+  [[ -s $tmp/display ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$tmp/xvfb.log" >&2; exit 1; }
+  sleep 0.05
+done
+[[ -s $tmp/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$tmp/display")"
+
+openbox --sm-disable >"$tmp/wm.log" 2>&1 &
+wm_pid=$!
+# The window manager is up once it has announced itself on the root window.
+for _ in $(seq 200); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
+  || { echo "the window manager did not start" >&2; cat "$tmp/wm.log" >&2; exit 1; }
+
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+set +e
+"$@"
+rc=$?
+set -e
+exit $rc
