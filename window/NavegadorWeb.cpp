@@ -27,15 +27,20 @@ void NavegadorWeb::Navigate(const QUrl &url)
     emit navegacionIniciada(url);
 }
 
-MotorWeb *NavegadorWeb::cargarMotor()
+void NavegadorWeb::setCarpetaMotor(const QString &carpeta)
 {
-    // Next to the program; from the build tree for the tests and benchmarks.
-    QString error;
-    for (const QString &carpeta : {QCoreApplication::applicationDirPath(), QStringLiteral(MOTOR_WEB_DIR)}) {
-        QPluginLoader cargador(QDir(carpeta).filePath(QStringLiteral("navegador_motor")));
-        if (auto *motor = qobject_cast<MotorWeb *>(cargador.instance()))
-            return motor;
-        error = cargador.errorString();
-    }
-    throw platform::Exception(QStringLiteral("No se puede cargar el navegador: ") + error);
+    m_carpetaMotor = carpeta;
+}
+
+MotorWeb *NavegadorWeb::cargarMotor() const
+{
+    // Only from the program's own installation, by an absolute file name:
+    // a bare name would make the loader search Qt's library paths as well.
+    const QString carpeta = m_carpetaMotor.isEmpty()
+            ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(MOTOR_DESDE_PROGRAMA))
+            : m_carpetaMotor;
+    QPluginLoader cargador(QDir::cleanPath(QDir(carpeta).absoluteFilePath(QStringLiteral(MOTOR_WEB_ARCHIVO))));
+    if (auto *motor = qobject_cast<MotorWeb *>(cargador.instance()))
+        return motor;
+    throw platform::Exception(QStringLiteral("No se puede cargar el navegador: ") + cargador.errorString());
 }

@@ -19,6 +19,9 @@ public:
     // when the engine cannot be loaded.
     void Navigate(const QUrl &url);
 
+    // Folder of the engine module; empty for the program's own library folder.
+    void setCarpetaMotor(const QString &carpeta);
+
     // The engine's web view; null until the first page is requested.
     [[nodiscard]] QWidget *vista() const { return m_vista; }
     [[nodiscard]] QUrl direccion() const { return m_direccion; }
@@ -27,9 +30,10 @@ signals:
     void navegacionIniciada(const QUrl &url);
 
 private:
-    [[nodiscard]] static MotorWeb *cargarMotor();
+    [[nodiscard]] MotorWeb *cargarMotor() const;
 
     MotorWeb *m_motor = nullptr;
     QWidget *m_vista = nullptr;
     QUrl m_direccion;
+    QString m_carpetaMotor;
 };

@@ -13,4 +13,6 @@ struct OpcionesVentana
     QString emailPedidos = QStringLiteral(EMAIL_PEDIDOS);
     const ContenidoBombas *contenido = &BombasIncorporadas;
     platform::DecimalSeparator::Source separadorDecimal;
+    // Folder of the web engine module; empty for the program's own library folder.
+    QString carpetaMotor;
 };

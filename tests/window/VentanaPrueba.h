@@ -68,6 +68,7 @@ public:
         opciones.urlBaseBombas = urlBase;
         opciones.contenido = contenido;
         opciones.separadorDecimal = [] { return separadorPruebas(); };
+        opciones.carpetaMotor = QStringLiteral(CARPETA_MOTOR_PRUEBAS);
         vigilarCajas();
         form = std::make_unique<TForm1>(nullptr, std::move(opciones));
         form->show();
