@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The program as a shop gets it. Builds the Debian package with
+# scripts/paquete.sh and checks what it holds; installs the same build into a
+# prefix of its own and checks the desktop files; then deletes the build
+# folder, moves the installed tree, starts the installed program on a desktop
+# of its own and has it show a product page from a local server through the
+# installed engine module.
+#   instalado.sh <source folder> <work folder>
+set -euo pipefail
+fuente=$(cd "$1" && pwd)
+trabajo=$2
+aqui=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+id=es.trevanto.ConsultarBombasAgua
+
+fallo() { echo "FALLO: $*" >&2; exit 1; }
+
+rm -rf "$trabajo"
+mkdir -p "$trabajo"
+cd "$trabajo"
+
+# The page address is a build setting, so the server comes first: it takes a
+# free port, and the build is configured with it.
+codigo=$(awk -F';' 'NR == 3 { print $1 }' "$fuente/catalogue/bombas.csv") # the second pump
+mkdir -p web/images/bombasagua
+printf '<html><head><title>Bomba %s</title></head><body>Imagen</body></html>\n' "$codigo" \
+  >"web/images/bombasagua/$codigo.html"
+python3 -u -m http.server 0 --bind 127.0.0.1 --directory web >servidor.out 2>servidor.log &
+servidor=$!
+trap 'kill $servidor 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  grep -q ' port ' servidor.out 2>/dev/null && break
+  sleep 0.1
+done
+puerto=$(sed -n 's/.* port \([0-9]*\).*/\1/p' servidor.out)
+[[ -n $puerto ]] || fallo "the local server did not start"
+
+echo "== package"
+bash "$fuente/scripts/paquete.sh" "$trabajo/obra" "-DURL_BASE_BOMBAS=http://127.0.0.1:$puerto/images/bombasagua/" \
+  >paquete.log 2>&1 || { cat paquete.log >&2; fallo "scripts/paquete.sh"; }
+paquete=$(ls obra/*.deb)
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+dpkg-deb --contents "$paquete" >contenido.txt
+for f in usr/bin/ConsultarBombasAgua \
+         "usr/lib/$multiarch/consultar-bombas-agua/libnavegador_motor.so" \
+         "usr/share/applications/$id.desktop" \
+         "usr/share/icons/hicolor/scalable/apps/$id.svg" \
+         "usr/share/metainfo/$id.metainfo.xml"; do
+  grep -q " \./$f\$" contenido.txt || { cat contenido.txt >&2; fallo "the package lacks /$f"; }
+done
+# Dependencies worked out from the shared libraries, the engine module's too.
+depende=$(dpkg-deb -f "$paquete" Depends)
+for lib in libqt6widgets6 libqt6webenginewidgets6 fonts-dejavu-extra; do
+  [[ $depende == *"$lib"* ]] || fallo "Depends lacks $lib: $depende"
+done
+# No path of the build machine inside the program or the module, in 8-bit or
+# in UTF-16 strings (Qt's string literals).
+dpkg-deb -x "$paquete" contenido
+for binario in contenido/usr/bin/ConsultarBombasAgua \
+               "contenido/usr/lib/$multiarch/consultar-bombas-agua/libnavegador_motor.so"; do
+  for ruta in "$fuente" "$trabajo"; do
+    if { strings -a "$binario"; strings -a -e l "$binario"; } | grep -F -- "$ruta"; then
+      fallo "$binario holds the build path $ruta"
+    fi
+  done
+done
+
+echo "== install"
+cmake --install obra --prefix "$trabajo/prefijo" >instalar.log
+desktop-file-validate "prefijo/share/applications/$id.desktop" || fallo "desktop-file-validate"
+appstreamcli validate --no-net "prefijo/share/metainfo/$id.metainfo.xml" || fallo "appstreamcli validate"
+
+echo "== installed program, build folder gone, tree moved"
+rm -rf obra
+mv prefijo movido
+bash "$fuente/tests/support/escritorio.sh" bash "$aqui/pagina_instalada.sh" \
+  "$trabajo/movido" "$trabajo/servidor.log" "$codigo"
+echo "== ok"
