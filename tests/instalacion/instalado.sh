@@ -68,6 +68,11 @@ echo "== install"
 cmake --install obra --prefix "$trabajo/prefijo" >instalar.log
 desktop-file-validate "prefijo/share/applications/$id.desktop" || fallo "desktop-file-validate"
 appstreamcli validate --no-net "prefijo/share/metainfo/$id.metainfo.xml" || fallo "appstreamcli validate"
+# The entry's icon and the metainfo's launcher are the installed files.
+icono=$(sed -n 's/^Icon=//p' "prefijo/share/applications/$id.desktop")
+[[ -f prefijo/share/icons/hicolor/scalable/apps/$icono.svg ]] || fallo "no installed icon $icono"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "prefijo/share/metainfo/$id.metainfo.xml" \
+  || fallo "the metainfo does not launch $id.desktop"
 
 echo "== installed program, build folder gone, tree moved"
 rm -rf obra
