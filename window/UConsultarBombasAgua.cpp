@@ -8,6 +8,7 @@
 #include "MessageBoxes.h"
 #include "Texto.h"
 #include "UBuscarBomba.h"
+#include "ValidadorUnaLinea.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -82,6 +83,9 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
         caja->installEventFilter(this);
         colorearCaja(caja);
     }
+    auto *unaLinea = new ValidadorUnaLinea(this);
+    for (QLineEdit *campo : {ui->EReferencia->lineEdit(), ui->EMarca->lineEdit(), ui->ECantidad})
+        campo->setValidator(unaLinea);
     ui->Memo1->viewport()->installEventFilter(this);
     conectar();
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::anotarCopia);
