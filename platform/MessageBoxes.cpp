@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace platform {
 
@@ -42,6 +43,19 @@ void ShowMessage(const QString &text, QWidget *parent)
 void ShowException(const std::exception &error, QWidget *parent)
 {
     showBox(QMessageBox::Critical, ErrorBoxText(error), parent);
+}
+
+bool AskToProceed(const QString &text, const QString &proceed, const QString &back, QWidget *parent)
+{
+    QMessageBox box(QMessageBox::Question, ApplicationTitle(), text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    QPushButton *proceedButton = box.addButton(proceed, QMessageBox::AcceptRole);
+    QPushButton *backButton = box.addButton(back, QMessageBox::RejectRole);
+    box.setDefaultButton(backButton);
+    box.setEscapeButton(backButton);
+    box.exec();
+    return box.clickedButton() == proceedButton;
 }
 
 } // namespace platform

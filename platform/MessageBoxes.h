@@ -20,6 +20,12 @@ void ShowMessage(const QString &text, QWidget *parent = nullptr);
 // one OK button, the error's message with a full stop added when missing.
 void ShowException(const std::exception &error, QWidget *parent = nullptr);
 
+// A question box: question icon, the application's title, two buttons with
+// the given captions. The second (going back) is the default and answers
+// Escape. True when the user chose to proceed.
+[[nodiscard]] bool AskToProceed(const QString &text, const QString &proceed, const QString &back,
+                                QWidget *parent = nullptr);
+
 // Runs one event handler: an error ends that handler only and is reported
 // in the error box, so the operation that caused the event goes on.
 // Returns false when an error was reported.

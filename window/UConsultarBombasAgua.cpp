@@ -8,8 +8,11 @@
 #include "MessageBoxes.h"
 #include "Texto.h"
 #include "UBuscarBomba.h"
+#include "ValidadorUnaLinea.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -45,6 +48,8 @@ const QStringList Marcas = {
 constexpr QSize TamanoExterior(1024, 739);
 constexpr QSize ClienteMinimo(1012, 708);
 
+constexpr QColor VerdeCajas(0x00, 0xFF, 0x00);
+
 // Focus changes that count as leaving a box for another control. Losing the
 // focus to a message box, to another program or to the box's own drop-down
 // list does not.
@@ -77,14 +82,32 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
     for (QComboBox *caja : {ui->EReferencia, ui->EMarca}) {
         caja->setCompleter(nullptr);
         caja->installEventFilter(this);
+        colorearCaja(caja);
     }
+    auto *unaLinea = new ValidadorUnaLinea(this);
+    for (QLineEdit *campo : {ui->EReferencia->lineEdit(), ui->EMarca->lineEdit(), ui->ECantidad})
+        campo->setValidator(unaLinea);
     ui->Memo1->viewport()->installEventFilter(this);
     conectar();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::anotarCopia);
 
     ejecutar(&TForm1::FormCreate);
 }
 
 TForm1::~TForm1() = default;
+
+// The two boxes are green through their palette, set once. A style-sheet
+// background would make the style cache a new pixmap at every repaint, and a
+// long session's memory would grow without end. The style sheet's polish
+// resets the palette, so it runs first.
+void TForm1::colorearCaja(QComboBox *caja)
+{
+    caja->ensurePolished();
+    QPalette paleta = caja->palette();
+    for (const QPalette::ColorRole rol : {QPalette::Window, QPalette::Button, QPalette::Base})
+        paleta.setColor(rol, VerdeCajas);
+    caja->setPalette(paleta);
+}
 
 QChar TForm1::separadorDecimal() const
 {
@@ -375,6 +398,7 @@ void TForm1::Button3Click()
     ui->Memo1->appendPlainText((referencia.isEmpty() ? ui->EKVR->text() : referencia) + u'='
                                + ui->EKVR->text() + QStringLiteral("= ") + ui->ECantidad->text()
                                + QStringLiteral(" = ") + ui->EImporte->text());
+    m_pedidoSinCopiar = true;
     const long double total = leerCampo(ui->EImporte->text()) + TotalPedido;
     if (!std::isfinite(total))
         throw platform::OverflowError(QStringLiteral("Floating point overflow"));
@@ -385,12 +409,46 @@ void TForm1::Button3Click()
 void TForm1::Memo1DblClick()
 {
     ui->Memo1->selectAll();
+    QGuiApplication::clipboard()->setText(textoPedido());
+}
+
+// The order as it is sent: every line ended by CR LF.
+QString TForm1::textoPedido() const
+{
     QString pedido;
     if (!ui->Memo1->document()->isEmpty()) {
         for (const QString &linea : ui->Memo1->toPlainText().split(u'\n'))
             pedido += linea + QStringLiteral("\r\n");
     }
-    QGuiApplication::clipboard()->setText(pedido);
+    return pedido;
+}
+
+// However the order reached the clipboard (double click, Ctrl+C, the memo's
+// menu), once the whole of it is there it is no longer at risk. What other
+// programs copy while the window is in the background is not read: that
+// would wait on them at every copy they make.
+void TForm1::anotarCopia()
+{
+    const QClipboard *portapapeles = QGuiApplication::clipboard();
+    if (!m_pedidoSinCopiar || (!portapapeles->ownsClipboard() && QApplication::activeWindow() != this))
+        return;
+    if (portapapeles->text() == textoPedido())
+        m_pedidoSinCopiar = false;
+}
+
+// Closing would lose lines not yet copied: the user is asked first, and
+// going back is the default.
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (m_pedidoSinCopiar
+        && !platform::AskToProceed(QStringLiteral("El pedido tiene líneas que no se han copiado al portapapeles.\n"
+                                                  "Si cierra ahora, se perderán."),
+                                   QStringLiteral("Cerrar sin copiar"), QStringLiteral("Volver al pedido"), this)) {
+        event->ignore();
+        FormActivate();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 QString TForm1::textoNumero(long double valor) const

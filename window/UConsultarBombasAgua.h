@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class QComboBox;
+
 namespace Ui {
 class TForm1;
 }
@@ -31,11 +33,13 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // Runs one of the window's handlers; an error ends only that handler.
     void ejecutar(void (TForm1::*handler)());
     void conectar();
+    static void colorearCaja(QComboBox *caja);
 
     void FormCreate();
     void FormActivate();
@@ -55,6 +59,8 @@ private:
     void ECosteChange();
     void Button3Click();
     void Memo1DblClick();
+    [[nodiscard]] QString textoPedido() const;
+    void anotarCopia();
 
     void mostrarBomba(const QString &codigo);
     [[nodiscard]] QString textoNumero(long double valor) const;
@@ -68,4 +74,6 @@ private:
     long double TotalPedido = 0;
     bool m_activadaAntes = false;
     bool m_mostradaAntes = false;
+    // Lines were added to the order since it was last copied whole.
+    bool m_pedidoSinCopiar = false;
 };

@@ -16,6 +16,8 @@ private slots:
     void controles_data();
     void controles();
     void ventanaPropia();
+    void cajasPintadasEnVerde_data();
+    void cajasPintadasEnVerde();
     void ordenTabulacion();
     void arranque();
 
@@ -150,6 +152,31 @@ void TestDisenio::ventanaPropia()
     QCOMPARE(form->palette().color(QPalette::Window).name(), QStringLiteral("#cde0f0"));
     QCOMPARE(form->font().pixelSize(), 11);
     QCOMPARE(form->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size(), 39);
+}
+
+void TestDisenio::cajasPintadasEnVerde_data()
+{
+    QTest::addColumn<QString>("caja");
+    QTest::newRow("EReferencia") << "EReferencia";
+    QTest::newRow("EMarca") << "EMarca";
+}
+
+// What is painted, not only what the palette says: the style sheet of the
+// window must not cover the boxes' colour, with or without the focus.
+void TestDisenio::cajasPintadasEnVerde()
+{
+    QFETCH(QString, caja);
+    QComboBox *c = ventana->control<QComboBox>(qPrintable(caja));
+    for (const bool foco : {false, true}) {
+        if (foco)
+            c->setFocus();
+        const QImage imagen = c->grab().toImage();
+        const QRect edicion = c->lineEdit()->geometry();
+        // Right of the text, inside the edit field; then the arrow's button.
+        QCOMPARE(imagen.pixelColor(edicion.right() - 2, edicion.center().y()).name(), QStringLiteral("#00ff00"));
+        const QColor flecha = imagen.pixelColor(c->width() - 4, 4);
+        QVERIFY2(flecha.green() > 200 && flecha.red() < 160 && flecha.blue() < 160, qPrintable(flecha.name()));
+    }
 }
 
 void TestDisenio::ordenTabulacion()

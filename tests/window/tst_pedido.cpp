@@ -21,6 +21,8 @@ private slots:
     void cantidadInvalidaYAnadir();
     void importeIlegibleAlAnadir();
     void copiarPedido();
+    void pegarVariasLineas_data();
+    void pegarVariasLineas();
 
 private:
     // The first pump costs 12.50 and the second 12.40, so amounts are easy to check.
@@ -247,6 +249,44 @@ void TestPedido::copiarPedido()
     QCOMPARE(QGuiApplication::clipboard()->text(), k1 + "=" + k1 + "= 2 = 25\r\n" + k2 + "=" + k2 + "= 1 = 12,4\r\n");
     QCOMPARE(ventana->memo()->toPlainText(), memo);
     QCOMPARE(ventana->memo()->textCursor().selectedText().size(), memo.size());
+}
+
+void TestPedido::pegarVariasLineas_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("pegado");
+    QTest::addColumn<QString>("queda");
+
+    QTest::newRow("reference, CR LF") << "EReferencia" << "PA92538\r\nsecond line" << "PA92538";
+    QTest::newRow("reference, LF") << "EReferencia" << " PA92538\nX" << " PA92538";
+    QTest::newRow("reference, paragraph separator") << "EReferencia" << QStringLiteral("E131\u2029E104") << "E131";
+    QTest::newRow("make, CR") << "EMarca" << "Audi\rSeat" << "Audi";
+    QTest::newRow("quantity, line separator") << "ECantidad" << QStringLiteral("2\u20283") << "2";
+    QTest::newRow("quantity, tab kept") << "ECantidad" << "2\t3" << "2\t3";
+}
+
+// Text pasted into a one-line box keeps its first line only, so the order
+// line built from the boxes is one line of the memo.
+void TestPedido::pegarVariasLineas()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, pegado);
+    QFETCH(QString, queda);
+
+    mostrarBomba(1);
+    QWidget *w = ventana->control(qPrintable(campo));
+    auto *edicion = qobject_cast<QComboBox *>(w) ? qobject_cast<QComboBox *>(w)->lineEdit() : qobject_cast<QLineEdit *>(w);
+    edicion->setFocus();
+    edicion->clear();
+    QGuiApplication::clipboard()->setText(pegado);
+    {
+        ModalBoxWatcher cajas; // a quantity that is no number tells so
+        QTest::keyClick(edicion, Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(edicion->text(), queda);
+
+    ventana->pulsar("Button3");
+    QCOMPARE(ventana->memo()->blockCount(), 1);
 }
 
 VENTANA_TEST_MAIN(TestPedido)

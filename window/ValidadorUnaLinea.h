@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QValidator>
+
+// Keeps a one-line box to one line: text pasted or dropped into it is cut at
+// its first line break, as single-line boxes do on the desktop. An order line
+// built from the box's text then stays one line.
+class ValidadorUnaLinea : public QValidator
+{
+    Q_OBJECT
+
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &pos) const override;
+};
