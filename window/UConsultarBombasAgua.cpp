@@ -5,13 +5,12 @@
 #include "DecimalSeparator.h"
 #include "Exceptions.h"
 #include "FloatText.h"
+#include "GuardiaPulsacion.h"
 #include "MessageBoxes.h"
 #include "Texto.h"
 #include "UBuscarBomba.h"
 
-#include <QClipboard>
-#include <QFocusEvent>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWindow>
@@ -77,7 +76,7 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
         caja->setCompleter(nullptr);
         caja->installEventFilter(this);
     }
-    ui->Memo1->viewport()->installEventFilter(this);
+    m_guardia = new GuardiaPulsacion(this);
     conectar();
 
     ejecutar(&TForm1::FormCreate);
@@ -113,6 +112,9 @@ void TForm1::conectar()
 
     connect(ui->ListBoxBombas, &ListaBombas::pulsadaPorUsuario, this,
             [this] { ejecutar(&TForm1::ListBoxBombasClick); });
+    for (CuadroCombinado *caja : {ui->EReferencia, ui->EMarca})
+        connect(caja, &CuadroCombinado::focoPerdido, this, &TForm1::alSalirDeCaja);
+    connect(ui->Memo1, &MemoPedido::dobleClic, this, [this] { ejecutar(&TForm1::Memo1DblClick); });
 }
 
 // Start-up and activation
@@ -159,23 +161,37 @@ void TForm1::FormActivate()
 {
     activateWindow();
     ui->EReferencia->setFocus(Qt::ActiveWindowFocusReason);
+    // Typing replaces the text, whether the box had the focus already or not.
+    ui->EReferencia->lineEdit()->selectAll();
 }
 
 void TForm1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The outer size includes the frame where the platform draws one; later
-    // shows (after minimising) keep the size the user gave the window.
-    if (QWindow *ventana = windowHandle(); ventana != nullptr && !m_mostradaAntes) {
-        m_mostradaAntes = true;
-        const QMargins marco = ventana->frameMargins();
-        resize(qMax(TamanoExterior.width() - marco.left() - marco.right(), ClienteMinimo.width()),
-               qMax(TamanoExterior.height() - marco.top() - marco.bottom(), ClienteMinimo.height()));
-    }
+    ajustarAlMarco();
+}
+
+// The outer size includes the frame, which a window manager puts around the
+// window only once it is shown: the window is sized again when its frame is
+// first known, and never after, so it keeps the size the user gives it.
+void TForm1::ajustarAlMarco()
+{
+    QWindow *ventana = windowHandle();
+    if (m_ajustadaAlMarco || ventana == nullptr || !isVisible())
+        return;
+    const QMargins marco = ventana->frameMargins();
+    if (marco.isNull())
+        return;
+    m_ajustadaAlMarco = true;
+    resize(qMax(TamanoExterior.width() - marco.left() - marco.right(), ClienteMinimo.width()),
+           qMax(TamanoExterior.height() - marco.top() - marco.bottom(), ClienteMinimo.height()));
 }
 
 bool TForm1::event(QEvent *event)
 {
+    // Window managers tell the frame along with one of these.
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::WindowActivate)
+        ajustarAlMarco();
     if (event->type() == QEvent::WindowActivate && !m_activadaAntes) {
         // Coming back from another program restores the focus where it was.
         m_activadaAntes = true;
@@ -188,13 +204,6 @@ bool TForm1::event(QEvent *event)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->Memo1->viewport()) {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            ejecutar(&TForm1::Memo1DblClick);
-            return true;
-        }
-        return false;
-    }
     if (watched != ui->EReferencia && watched != ui->EMarca)
         return QWidget::eventFilter(watched, event);
 
@@ -211,16 +220,22 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         }
-    } else if (event->type() == QEvent::FocusOut) {
-        const auto *foco = static_cast<QFocusEvent *>(event);
-        QWidget *nuevo = QApplication::focusWidget();
-        // A press on "Buscar Equivalentes" is followed by its click, which
-        // searches; searching on the press too would tell a miss twice.
-        const bool pulsaBuscar = foco->reason() == Qt::MouseFocusReason && nuevo == ui->Button1;
-        if (esSalidaDeCaja(foco->reason()) && nuevo != nullptr && nuevo->window() == this && !pulsaBuscar)
-            ejecutar(&TForm1::EReferenciaExit);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::alSalirDeCaja(Qt::FocusReason razon)
+{
+    QWidget *nuevo = QApplication::focusWidget();
+    if (!esSalidaDeCaja(razon) || nuevo == nullptr || nuevo->window() != this)
+        return;
+    if (razon != Qt::MouseFocusReason) {
+        ejecutar(&TForm1::EReferenciaExit);
+        return;
+    }
+    // The press that moved the focus ends here if the search told a miss, or
+    // if it was on "Buscar Equivalentes": that search was its click.
+    m_guardia->durantePulsacion([this] { ejecutar(&TForm1::EReferenciaExit); }, nuevo == ui->Button1);
 }
 
 // Pump list, browse by make and product page
@@ -384,12 +399,7 @@ void TForm1::Button3Click()
 void TForm1::Memo1DblClick()
 {
     ui->Memo1->selectAll();
-    QString pedido;
-    if (!ui->Memo1->document()->isEmpty()) {
-        for (const QString &linea : ui->Memo1->toPlainText().split(u'\n'))
-            pedido += linea + QStringLiteral("\r\n");
-    }
-    QGuiApplication::clipboard()->setText(pedido);
+    ui->Memo1->copy();
 }
 
 QString TForm1::textoNumero(long double valor) const

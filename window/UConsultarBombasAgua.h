@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class GuardiaPulsacion;
+
 namespace Ui {
 class TForm1;
 }
@@ -50,6 +52,7 @@ private:
     void ListarEquivalentes();
     void EReferenciaExit();
     void EReferenciaKeyPress(QChar &key);
+    void alSalirDeCaja(Qt::FocusReason razon);
 
     void ECantidadChange();
     void ECosteChange();
@@ -60,12 +63,14 @@ private:
     [[nodiscard]] QString textoNumero(long double valor) const;
     [[nodiscard]] long double leerCampo(const QString &texto) const;
     [[nodiscard]] QUrl paginaProducto(const QString &codigo) const;
+    void ajustarAlMarco();
 
     std::unique_ptr<Ui::TForm1> ui;
     OpcionesVentana m_opciones;
     platform::DecimalSeparator *m_separador = nullptr;
+    GuardiaPulsacion *m_guardia = nullptr;
     CatalogoBombas Bombas;
     long double TotalPedido = 0;
     bool m_activadaAntes = false;
-    bool m_mostradaAntes = false;
+    bool m_ajustadaAlMarco = false;
 };

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+// The order memo. Its text is lines each ended by CR LF, which is what every
+// copy from it puts on the clipboard, whatever way the user copies.
+class MemoPedido : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit MemoPedido(QWidget *parent = nullptr);
+
+signals:
+    void dobleClic();
+
+protected:
+    [[nodiscard]] QMimeData *createMimeDataFromSelection() const override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+};
