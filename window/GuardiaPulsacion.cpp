@@ -13,11 +13,6 @@ GuardiaPulsacion::GuardiaPulsacion(QWidget *ventana)
     qApp->installEventFilter(this);
 }
 
-GuardiaPulsacion::~GuardiaPulsacion()
-{
-    qApp->removeEventFilter(this);
-}
-
 void GuardiaPulsacion::durantePulsacion(const std::function<void()> &accion, bool anularSiempre)
 {
     m_bloqueada = false;

@@ -17,7 +17,6 @@ class GuardiaPulsacion : public QObject
 
 public:
     explicit GuardiaPulsacion(QWidget *ventana);
-    ~GuardiaPulsacion() override;
 
     // Runs the action from inside the focus change of a mouse press. The rest
     // of that press is cancelled when the action blocked the window with a
