@@ -81,7 +81,8 @@ void ListaBombas::mousePressEvent(QMouseEvent *event)
 
 void ListaBombas::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_filaAlPulsar == -2) {
+    // Dragging with another button picks nothing either.
+    if (m_filaAlPulsar == -2 && event->buttons() != Qt::NoButton) {
         event->accept();
         return;
     }
