@@ -6,7 +6,10 @@ int main(int argc, char *argv[])
 {
     // The browser pane's web engine needs this before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    // The program reads no command line: the toolkit gets only the program's
+    // name, so none of its options applies. Its environment variables still do.
+    int soloNombre = argc > 0 ? 1 : 0;
+    QApplication app(soloNombre, argv);
     // The desktop entry gives the application its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ID_ESCRITORIO));
     TForm1 form;

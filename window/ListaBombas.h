@@ -2,9 +2,11 @@
 
 #include <QListWidget>
 
-// The pump list. Tells apart the selections the user makes (a click on an
-// entry, even the selected one, or a key that moves the selection) from those
-// the program makes, which raise nothing.
+// The pump list. Tells apart the selections the user makes from those the
+// program makes, which raise nothing. The user's selection is what the
+// window shows: every change the user makes, and a click on the entry already
+// selected, is told once. Only the left button picks an entry, and only the
+// program leaves the list without a selection.
 class ListaBombas : public QListWidget
 {
     Q_OBJECT
@@ -16,6 +18,16 @@ signals:
     void pulsadaPorUsuario();
 
 protected:
+    [[nodiscard]] QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                                       const QEvent *event) const override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    [[nodiscard]] int filaSeleccionada() const;
+
+    // The selected row when the left button went down; -2 while it is up.
+    int m_filaAlPulsar = -2;
 };

@@ -5,6 +5,7 @@
 #include "DecimalSeparator.h"
 #include "Exceptions.h"
 #include "FloatText.h"
+#include "GuardiaPulsacion.h"
 #include "MessageBoxes.h"
 #include "Texto.h"
 #include "UBuscarBomba.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -87,7 +87,7 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
     auto *unaLinea = new ValidadorUnaLinea(this);
     for (QLineEdit *campo : {ui->EReferencia->lineEdit(), ui->EMarca->lineEdit(), ui->ECantidad})
         campo->setValidator(unaLinea);
-    ui->Memo1->viewport()->installEventFilter(this);
+    m_guardia = new GuardiaPulsacion(this);
     conectar();
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::anotarCopia);
 
@@ -137,6 +137,9 @@ void TForm1::conectar()
 
     connect(ui->ListBoxBombas, &ListaBombas::pulsadaPorUsuario, this,
             [this] { ejecutar(&TForm1::ListBoxBombasClick); });
+    for (CuadroCombinado *caja : {ui->EReferencia, ui->EMarca})
+        connect(caja, &CuadroCombinado::focoPerdido, this, &TForm1::alSalirDeCaja);
+    connect(ui->Memo1, &MemoPedido::dobleClic, this, [this] { ejecutar(&TForm1::Memo1DblClick); });
 }
 
 // Start-up and activation
@@ -183,23 +186,37 @@ void TForm1::FormActivate()
 {
     activateWindow();
     ui->EReferencia->setFocus(Qt::ActiveWindowFocusReason);
+    // Typing replaces the text, whether the box had the focus already or not.
+    ui->EReferencia->lineEdit()->selectAll();
 }
 
 void TForm1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The outer size includes the frame where the platform draws one; later
-    // shows (after minimising) keep the size the user gave the window.
-    if (QWindow *ventana = windowHandle(); ventana != nullptr && !m_mostradaAntes) {
-        m_mostradaAntes = true;
-        const QMargins marco = ventana->frameMargins();
-        resize(qMax(TamanoExterior.width() - marco.left() - marco.right(), ClienteMinimo.width()),
-               qMax(TamanoExterior.height() - marco.top() - marco.bottom(), ClienteMinimo.height()));
-    }
+    ajustarAlMarco();
+}
+
+// The outer size includes the frame, which a window manager puts around the
+// window only once it is shown: the window is sized again when its frame is
+// first known, and never after, so it keeps the size the user gives it.
+void TForm1::ajustarAlMarco()
+{
+    QWindow *ventana = windowHandle();
+    if (m_ajustadaAlMarco || ventana == nullptr || !isVisible())
+        return;
+    const QMargins marco = ventana->frameMargins();
+    if (marco.isNull())
+        return;
+    m_ajustadaAlMarco = true;
+    resize(qMax(TamanoExterior.width() - marco.left() - marco.right(), ClienteMinimo.width()),
+           qMax(TamanoExterior.height() - marco.top() - marco.bottom(), ClienteMinimo.height()));
 }
 
 bool TForm1::event(QEvent *event)
 {
+    // Window managers tell the frame along with one of these.
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::WindowActivate)
+        ajustarAlMarco();
     if (event->type() == QEvent::WindowActivate && !m_activadaAntes) {
         // Coming back from another program restores the focus where it was.
         m_activadaAntes = true;
@@ -212,13 +229,6 @@ bool TForm1::event(QEvent *event)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->Memo1->viewport()) {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            ejecutar(&TForm1::Memo1DblClick);
-            return true;
-        }
-        return false;
-    }
     if (watched != ui->EReferencia && watched != ui->EMarca)
         return QWidget::eventFilter(watched, event);
 
@@ -235,16 +245,22 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         }
-    } else if (event->type() == QEvent::FocusOut) {
-        const auto *foco = static_cast<QFocusEvent *>(event);
-        QWidget *nuevo = QApplication::focusWidget();
-        // A press on "Buscar Equivalentes" is followed by its click, which
-        // searches; searching on the press too would tell a miss twice.
-        const bool pulsaBuscar = foco->reason() == Qt::MouseFocusReason && nuevo == ui->Button1;
-        if (esSalidaDeCaja(foco->reason()) && nuevo != nullptr && nuevo->window() == this && !pulsaBuscar)
-            ejecutar(&TForm1::EReferenciaExit);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::alSalirDeCaja(Qt::FocusReason razon)
+{
+    QWidget *nuevo = QApplication::focusWidget();
+    if (!esSalidaDeCaja(razon) || nuevo == nullptr || nuevo->window() != this)
+        return;
+    if (razon != Qt::MouseFocusReason) {
+        ejecutar(&TForm1::EReferenciaExit);
+        return;
+    }
+    // The press that moved the focus ends here if the search told a miss, or
+    // if it was on "Buscar Equivalentes": that search was its click.
+    m_guardia->durantePulsacion([this] { ejecutar(&TForm1::EReferenciaExit); }, nuevo == ui->Button1);
 }
 
 // Pump list, browse by make and product page
@@ -409,18 +425,7 @@ void TForm1::Button3Click()
 void TForm1::Memo1DblClick()
 {
     ui->Memo1->selectAll();
-    QGuiApplication::clipboard()->setText(textoPedido());
-}
-
-// The order as it is sent: every line ended by CR LF.
-QString TForm1::textoPedido() const
-{
-    QString pedido;
-    if (!ui->Memo1->document()->isEmpty()) {
-        for (const QString &linea : ui->Memo1->toPlainText().split(u'\n'))
-            pedido += linea + QStringLiteral("\r\n");
-    }
-    return pedido;
+    ui->Memo1->copy();
 }
 
 // However the order reached the clipboard (double click, Ctrl+C, the memo's
@@ -432,7 +437,7 @@ void TForm1::anotarCopia()
     const QClipboard *portapapeles = QGuiApplication::clipboard();
     if (!m_pedidoSinCopiar || (!portapapeles->ownsClipboard() && QApplication::activeWindow() != this))
         return;
-    if (portapapeles->text() == textoPedido())
+    if (portapapeles->text() == ui->Memo1->textoPedido())
         m_pedidoSinCopiar = false;
 }
 

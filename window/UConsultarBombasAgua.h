@@ -8,6 +8,7 @@
 #include <memory>
 
 class QComboBox;
+class GuardiaPulsacion;
 
 namespace Ui {
 class TForm1;
@@ -54,26 +55,28 @@ private:
     void ListarEquivalentes();
     void EReferenciaExit();
     void EReferenciaKeyPress(QChar &key);
+    void alSalirDeCaja(Qt::FocusReason razon);
 
     void ECantidadChange();
     void ECosteChange();
     void Button3Click();
     void Memo1DblClick();
-    [[nodiscard]] QString textoPedido() const;
     void anotarCopia();
 
     void mostrarBomba(const QString &codigo);
     [[nodiscard]] QString textoNumero(long double valor) const;
     [[nodiscard]] long double leerCampo(const QString &texto) const;
     [[nodiscard]] QUrl paginaProducto(const QString &codigo) const;
+    void ajustarAlMarco();
 
     std::unique_ptr<Ui::TForm1> ui;
     OpcionesVentana m_opciones;
     platform::DecimalSeparator *m_separador = nullptr;
+    GuardiaPulsacion *m_guardia = nullptr;
     CatalogoBombas Bombas;
     long double TotalPedido = 0;
     bool m_activadaAntes = false;
-    bool m_mostradaAntes = false;
     // Lines were added to the order since it was last copied whole.
     bool m_pedidoSinCopiar = false;
+    bool m_ajustadaAlMarco = false;
 };

@@ -141,8 +141,12 @@ void TestBusqueda::noEncontrada()
     QCOMPARE(paginas.size(), 0);
     QTRY_COMPARE(QApplication::focusWidget(), ventana->referencia());
 
+    // Clicking an entry leaves the box: the miss is told again, and the press
+    // that brought the message does nothing more.
     ventana->pulsarEntrada(0);
-    verificarBomba(QStringLiteral("E104"));
+    QCOMPARE(cajas.boxes().size(), 2);
+    ventana->verificarSinBomba();
+    QCOMPARE(ventana->seleccionada(), QStringLiteral("E104"));
 }
 
 void TestBusqueda::cajaVacia()

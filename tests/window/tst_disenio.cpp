@@ -80,14 +80,14 @@ void TestDisenio::controles_data()
     row("ECantidad", "QLineEdit", {928, 106, 68, 28}, "", white, red, 17, true, false);
     row("EImporte", "QLineEdit", {912, 136, 89, 28}, "", yellow, red, 17, true, true);
     row("Button3", "QPushButton", {792, 164, 209, 25}, "Añadir al Pedido", {}, {}, 17, true, false);
-    row("Memo1", "QPlainTextEdit", {792, 192, 220, 401}, "", {}, {}, 11, true, true);
+    row("Memo1", "MemoPedido", {792, 192, 220, 401}, "", {}, {}, 11, true, true);
     row("ETotalPedido", "QLineEdit", {904, 680, 104, 28}, "", yellow, {}, 17, true, true);
     row("EPrecioIntercambio", "QLineEdit", {930, 26, 63, 24}, "", white, black, 13, true, true);
     row("EPrecioInternet", "QLineEdit", {930, 50, 63, 24}, "", white, black, 13, true, true);
-    row("EReferencia", "QComboBox", {272, 2, 145, 24}, BombasIncorporadas[0].codigo, lime, {}, 13, true, false);
+    row("EReferencia", "CuadroCombinado", {272, 2, 145, 24}, BombasIncorporadas[0].codigo, lime, {}, 13, true, false);
     row("EDolz", "QLineEdit", {608, 26, 121, 24}, "", lime, black, 13, true, true);
     row("EAirtex", "QLineEdit", {608, 50, 121, 24}, "", lime, black, 13, true, true);
-    row("EMarca", "QComboBox", {216, 34, 137, 24}, "Todas", lime, {}, 13, true, false);
+    row("EMarca", "CuadroCombinado", {216, 34, 137, 24}, "Todas", lime, {}, 13, true, false);
     row("Button2", "QPushButton", {128, 66, 225, 25}, "Ver Piezas esta Marca", {}, {}, 17, true, false);
 }
 

@@ -1,0 +1,441 @@
+#include "ModalBoxWatcher.h"
+#include "UsuarioX11.h"
+#include "VentanaPrueba.h"
+
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+// The window on a real X server with a window manager, driven by the X
+// server's own mouse and keyboard input: frames, activation, focus, and mouse
+// presses that open a modal box before they are released.
+class TestEscritorio : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { cerrarVentana(ventana); }
+
+    void tamanoExterior();
+    void pulsacionConCaja_data();
+    void pulsacionConCaja();
+    void salirHaciaBuscar_data();
+    void salirHaciaBuscar();
+    void seleccionConRaton_data();
+    void seleccionConRaton();
+    void textoSeleccionadoAlEntrar_data();
+    void textoSeleccionadoAlEntrar();
+    void ruedaSinFoco_data();
+    void ruedaSinFoco();
+    void introPulsaBoton_data();
+    void introPulsaBoton();
+    void copiarDelMemo_data();
+    void copiarDelMemo();
+    void noSeEncuentranCabe();
+    void programaSinLineaDeOrdenes();
+
+private:
+    // Codes of seven characters, so showing a pump asks for no product page;
+    // three pumps fit the make "Ford".
+    static const ContenidoBombas &fixture();
+    [[nodiscard]] static QString codigo(int registro) { return QString::fromUtf8(fixture()[registro - 1].codigo); }
+    // Lists the pumps of a make and shows the first, as "Ver Piezas esta Marca" does.
+    void listar(const QString &marca) const;
+    [[nodiscard]] QWidget *control(const char *nombre) const { return ventana->control(nombre); }
+    [[nodiscard]] QPoint centroEntrada(int fila) const;
+    [[nodiscard]] static QRect exteriorSegunX11(WId ventanaX);
+
+    std::unique_ptr<VentanaPrueba> ventana;
+    std::unique_ptr<UsuarioX11> usuario;
+};
+
+const ContenidoBombas &TestEscritorio::fixture()
+{
+    static const ContenidoBombas contenido = [] {
+        static std::array<QByteArray, NumBombas> codigos;
+        ContenidoBombas c = BombasIncorporadas;
+        for (int i = 0; i < NumBombas; ++i) {
+            codigos[i] = "P" + QByteArray::number(100001 + i);
+            c[i].codigo = c[i].refKVR = codigos[i].constData();
+            c[i].aplicaciones = i < 3 ? "Ford" : "Volvo";
+        }
+        return c;
+    }();
+    return contenido;
+}
+
+void TestEscritorio::init()
+{
+    usuario = std::make_unique<UsuarioX11>();
+    ventana = std::make_unique<VentanaPrueba>(&fixture());
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+}
+
+void TestEscritorio::listar(const QString &marca) const
+{
+    VentanaPrueba::pegar(ventana->referencia(), QString());
+    VentanaPrueba::pegar(ventana->marca(), marca);
+    qobject_cast<QPushButton *>(control("Button2"))->click();
+}
+
+QPoint TestEscritorio::centroEntrada(int fila) const
+{
+    QListWidget *lista = ventana->lista();
+    return lista->viewport()->mapTo(lista, lista->visualItemRect(lista->item(fila)).center());
+}
+
+// The outer rectangle as the X server has it: the window's own area and the
+// frame extents that the window manager announces on it.
+QRect TestEscritorio::exteriorSegunX11(WId ventanaX)
+{
+    const QString id = QString::number(ventanaX);
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    xwininfo.waitForFinished();
+    const QString info = QString::fromLatin1(xwininfo.readAllStandardOutput());
+    const auto valor = [&info](const char *clave) {
+        const int i = int(info.indexOf(QLatin1String(clave)));
+        return i < 0 ? -1 : info.mid(i + int(qstrlen(clave))).section(u'\n', 0, 0).trimmed().toInt();
+    };
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    xprop.waitForFinished();
+    const QStringList extension =
+        QString::fromLatin1(xprop.readAllStandardOutput()).section(u'=', 1).split(u',', Qt::SkipEmptyParts);
+    if (extension.size() != 4)
+        return {};
+    const int izquierda = extension[0].toInt(), derecha = extension[1].toInt(), arriba = extension[2].toInt(),
+              abajo = extension[3].toInt();
+    return QRect(valor("Absolute upper-left X:") - izquierda, valor("Absolute upper-left Y:") - arriba,
+                 valor("Width:") + izquierda + derecha, valor("Height:") + arriba + abajo);
+}
+
+// Fault 4: the frame is added around the window after it is shown.
+void TestEscritorio::tamanoExterior()
+{
+    TForm1 *form = ventana->form.get();
+    QTRY_VERIFY(!form->windowHandle()->frameMargins().isNull());
+    QTRY_COMPARE(form->frameGeometry(), QRect(0, 0, 1024, 739));
+    QTRY_COMPARE(exteriorSegunX11(form->winId()), QRect(0, 0, 1024, 739));
+}
+
+void TestEscritorio::pulsacionConCaja_data()
+{
+    QTest::addColumn<QString>("destino");
+    QTest::addColumn<QPoint>("punto"); // from the control's right edge when x < 0; (0,0): its middle
+    QTest::addColumn<int>("boton");
+
+    QTest::newRow("make box's arrow") << "EMarca" << QPoint(-8, 12) << int(Qt::LeftButton);
+    QTest::newRow("pump list entry") << "ListBoxBombas" << QPoint() << int(Qt::LeftButton);
+    QTest::newRow("Añadir al Pedido") << "Button3" << QPoint() << int(Qt::LeftButton);
+    QTest::newRow("right press on the memo") << "Memo1" << QPoint() << int(Qt::RightButton);
+}
+
+// Fault 1: a press whose focus change tells a miss ends there.
+void TestEscritorio::pulsacionConCaja()
+{
+    QFETCH(QString, destino);
+    QFETCH(QPoint, punto);
+    QFETCH(int, boton);
+
+    listar(QStringLiteral("Ford"));
+    QCOMPARE(ventana->seleccionada(), codigo(1));
+    VentanaPrueba::pegar(ventana->referencia(), QStringLiteral("XYZ"));
+    ventana->referencia()->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), ventana->referencia());
+
+    QWidget *objetivo = control(destino.toLatin1());
+    if (destino == u"ListBoxBombas")
+        punto = centroEntrada(2);
+    else if (punto.x() < 0)
+        punto = QPoint(objetivo->width() + punto.x(), punto.y());
+    else
+        punto = objetivo->rect().center();
+
+    ModalBoxWatcher cajas;
+    QVERIFY(usuario->mover(objetivo, punto));
+    // The box opens inside the press and is answered before the button comes up.
+    QVERIFY(usuario->pulsar(Qt::MouseButton(boton)));
+    QCOMPARE(cajas.boxes().size(), 1);
+    QVERIFY(usuario->soltar(Qt::MouseButton(boton)));
+    QTest::qWait(50);
+
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(ventana->seleccionada(), codigo(1));
+    ventana->verificarSinBomba();
+    QVERIFY(ventana->memo()->toPlainText().isEmpty());
+    QTRY_COMPARE(QApplication::activeWindow(), ventana->form.get());
+    QTRY_COMPARE(QApplication::focusWidget(), ventana->referencia());
+
+    // Leaving the box searches as always.
+    QVERIFY(usuario->teclas(QStringLiteral("Tab")));
+    QTRY_COMPARE(cajas.boxes().size(), 2);
+}
+
+void TestEscritorio::salirHaciaBuscar_data()
+{
+    QTest::addColumn<QString>("referencia");
+    QTest::addColumn<int>("boton");
+    QTest::addColumn<bool>("soltarFuera"); // released off the button
+    QTest::addColumn<int>("cajas");
+    QTest::addColumn<int>("rellenos"); // times the pump list is filled
+
+    QTest::newRow("click, unknown") << "XYZ" << int(Qt::LeftButton) << false << 1 << 0;
+    QTest::newRow("click, empty") << "" << int(Qt::LeftButton) << false << 0 << 1;
+    QTest::newRow("right click, unknown") << "XYZ" << int(Qt::RightButton) << false << 1 << 0;
+    QTest::newRow("right click, empty") << "" << int(Qt::RightButton) << false << 0 << 1;
+    QTest::newRow("released off, unknown") << "XYZ" << int(Qt::LeftButton) << true << 1 << 0;
+    QTest::newRow("released off, empty") << "" << int(Qt::LeftButton) << true << 0 << 1;
+}
+
+// Fault 2: leaving the reference box for "Buscar Equivalentes" searches once, however the press ends.
+void TestEscritorio::salirHaciaBuscar()
+{
+    QFETCH(QString, referencia);
+    QFETCH(int, boton);
+    QFETCH(bool, soltarFuera);
+    QFETCH(int, cajas);
+    QFETCH(int, rellenos);
+
+    VentanaPrueba::pegar(ventana->referencia(), referencia);
+    ventana->referencia()->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), ventana->referencia());
+    QSignalSpy llenados(ventana->lista()->model(), &QAbstractItemModel::modelReset);
+
+    ModalBoxWatcher vistas;
+    QVERIFY(usuario->mover(control("Button1")));
+    QVERIFY(usuario->pulsar(Qt::MouseButton(boton)));
+    if (soltarFuera)
+        QVERIFY(usuario->mover(control("Label15")));
+    QVERIFY(usuario->soltar(Qt::MouseButton(boton)));
+    QTest::qWait(50);
+
+    QCOMPARE(vistas.boxes().size(), cajas);
+    QCOMPARE(llenados.size(), rellenos);
+    ventana->verificarSinBomba();
+}
+
+void TestEscritorio::seleccionConRaton_data()
+{
+    QTest::addColumn<QString>("gesto");
+    QTest::newRow("right click on an entry") << "right";
+    QTest::newRow("pressed on an entry, released off the list") << "drag";
+    QTest::newRow("click below the entries") << "below";
+    QTest::newRow("Ctrl+click on the selected entry") << "ctrl";
+}
+
+// Fault 3: whatever the mouse does to the list, the highlighted entry is the pump shown.
+void TestEscritorio::seleccionConRaton()
+{
+    QFETCH(QString, gesto);
+
+    // The list takes the focus first, from the emptied reference box.
+    QListWidget *lista = ventana->lista();
+    VentanaPrueba::pegar(ventana->referencia(), QString());
+    lista->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), lista);
+    listar(QStringLiteral("Ford"));
+    QCOMPARE(ventana->seleccionada(), codigo(1));
+
+    if (gesto == u"right") {
+        QVERIFY(usuario->clic(lista, centroEntrada(1), Qt::RightButton));
+    } else if (gesto == u"drag") {
+        QVERIFY(usuario->mover(lista, centroEntrada(1)));
+        QVERIFY(usuario->pulsar());
+        QVERIFY(usuario->mover(lista, centroEntrada(2)));
+        QVERIFY(usuario->mover(control("Label15")));
+        QVERIFY(usuario->soltar());
+    } else if (gesto == u"below") {
+        QVERIFY(usuario->clic(lista, QPoint(lista->width() / 2, lista->height() - 8)));
+    } else {
+        QVERIFY(usuario->mover(lista, centroEntrada(0)));
+        QVERIFY(usuario->bajarTecla(QStringLiteral("ctrl")));
+        QVERIFY(usuario->pulsar());
+        QVERIFY(usuario->soltar());
+        QVERIFY(usuario->subirTecla(QStringLiteral("ctrl")));
+    }
+    QTest::qWait(50);
+
+    QVERIFY(!ventana->seleccionada().isEmpty());
+    QCOMPARE(ventana->texto("EKVR"), ventana->seleccionada());
+}
+
+void TestEscritorio::textoSeleccionadoAlEntrar_data()
+{
+    QTest::addColumn<bool>("trasCaja");
+    QTest::newRow("start-up") << false;
+    QTest::newRow("after the not-found box") << true;
+}
+
+// Fault 5: typing into the reference box when the window has put the focus there replaces its text.
+void TestEscritorio::textoSeleccionadoAlEntrar()
+{
+    QFETCH(bool, trasCaja);
+
+    ModalBoxWatcher cajas;
+    if (trasCaja) {
+        VentanaPrueba::pegar(ventana->referencia(), QStringLiteral("XYZ"));
+        QVERIFY(usuario->teclas(QStringLiteral("Tab")));
+        QTRY_COMPARE(cajas.boxes().size(), 1);
+        QTRY_COMPARE(QApplication::activeWindow(), ventana->form.get());
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), ventana->referencia());
+    QVERIFY(usuario->escribir(QStringLiteral("pa92538")));
+    QCOMPARE(ventana->referencia()->currentText(), QStringLiteral("PA92538"));
+}
+
+void TestEscritorio::ruedaSinFoco_data()
+{
+    QTest::addColumn<QString>("caja");
+    QTest::addColumn<bool>("arriba");
+    QTest::newRow("reference box, down") << "EReferencia" << false;
+    QTest::newRow("reference box, up") << "EReferencia" << true;
+    QTest::newRow("make box, down") << "EMarca" << false;
+}
+
+// Fault 6: the wheel over a combo box without the focus changes nothing.
+void TestEscritorio::ruedaSinFoco()
+{
+    QFETCH(QString, caja);
+    QFETCH(bool, arriba);
+
+    // Out of the emptied reference box, then the second item, so the wheel
+    // would have somewhere to go either way.
+    VentanaPrueba::pegar(ventana->referencia(), QString());
+    QWidget *cantidad = control("ECantidad");
+    cantidad->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), cantidad);
+    auto *combo = ventana->control<QComboBox>(caja.toLatin1());
+    combo->setCurrentIndex(1);
+    const QString antes = combo->currentText();
+
+    ModalBoxWatcher cajas;
+    QVERIFY(usuario->mover(combo));
+    QVERIFY(usuario->rueda(arriba));
+    QTest::qWait(50);
+
+    QCOMPARE(combo->currentText(), antes);
+    QCOMPARE(QApplication::focusWidget(), cantidad);
+    QVERIFY(cajas.boxes().isEmpty());
+}
+
+void TestEscritorio::introPulsaBoton_data()
+{
+    QTest::addColumn<QString>("boton");
+    QTest::addColumn<QString>("tecla");
+    QTest::newRow("Buscar Equivalentes, Return") << "Button1" << "Return";
+    QTest::newRow("Ver Piezas esta Marca, Return") << "Button2" << "Return";
+    QTest::newRow("Añadir al Pedido, Return") << "Button3" << "Return";
+    QTest::newRow("Añadir al Pedido, keypad Enter") << "Button3" << "KP_Enter";
+}
+
+// Fault 7: Enter clicks the focused button.
+void TestEscritorio::introPulsaBoton()
+{
+    QFETCH(QString, boton);
+    QFETCH(QString, tecla);
+
+    VentanaPrueba::pegar(ventana->referencia(), QString());
+    auto *pulsado = ventana->control<QPushButton>(boton.toLatin1());
+    pulsado->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), pulsado);
+    QSignalSpy clics(pulsado, &QAbstractButton::clicked);
+
+    QVERIFY(usuario->teclas(tecla));
+    QCOMPARE(clics.size(), 1);
+}
+
+void TestEscritorio::copiarDelMemo_data()
+{
+    QTest::addColumn<QString>("forma");
+    QTest::newRow("double click") << "double";
+    QTest::newRow("Ctrl+C") << "ctrl+c";
+    QTest::newRow("context menu") << "menu";
+}
+
+// Fault 8: every way of copying the order puts lines ended by CR LF on the clipboard.
+void TestEscritorio::copiarDelMemo()
+{
+    QFETCH(QString, forma);
+
+    listar(QStringLiteral("Ford"));
+    auto *anadir = ventana->control<QPushButton>("Button3");
+    anadir->click();
+    ventana->lista()->setCurrentRow(1);
+    anadir->click();
+    const QStringList lineas = ventana->memo()->toPlainText().split(u'\n');
+    QCOMPARE(lineas.size(), 2);
+    QGuiApplication::clipboard()->clear();
+
+    QPlainTextEdit *memo = ventana->memo();
+    if (forma == u"double") {
+        QVERIFY(usuario->dobleClic(memo->viewport()));
+    } else {
+        memo->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), memo);
+        memo->selectAll();
+        if (forma == u"ctrl+c") {
+            QVERIFY(usuario->teclas(forma));
+        } else {
+            QVERIFY(usuario->clic(memo->viewport(), QPoint(), Qt::RightButton));
+            QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr);
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QAction *copiar = nullptr;
+            for (QAction *accion : menu->actions()) {
+                if (accion->objectName() == u"edit-copy")
+                    copiar = accion;
+            }
+            QVERIFY(copiar != nullptr);
+            QVERIFY(usuario->clic(menu, menu->actionGeometry(copiar).center()));
+        }
+    }
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    QCOMPARE(memo->toPlainText().split(u'\n'), lineas);
+}
+
+// Fault 9: the list's one entry for an empty filling fits, with no scroll bar under it.
+void TestEscritorio::noSeEncuentranCabe()
+{
+    listar(QStringLiteral("BMW"));
+    QListWidget *lista = ventana->lista();
+    QCOMPARE(ventana->entradas(), QStringList{QStringLiteral("No se encuentran")});
+    QVERIFY(!lista->horizontalScrollBar()->isVisible());
+    QCOMPARE(lista->viewport()->height(), lista->height() - 2 * lista->frameWidth());
+    const int necesario = lista->sizeHintForColumn(0);
+    QVERIFY2(necesario <= lista->viewport()->width(),
+             qPrintable(QStringLiteral("%1 px needed, %2 px shown").arg(necesario).arg(lista->viewport()->width())));
+}
+
+// Fault 10: the program takes no command line: the toolkit's options do nothing.
+void TestEscritorio::programaSinLineaDeOrdenes()
+{
+    cerrarVentana(ventana);
+    QProcess programa;
+    programa.start(QStringLiteral(PROGRAMA), {QStringLiteral("-qwindowgeometry"), QStringLiteral("400x300+200+150"),
+                                              QStringLiteral("-qwindowtitle"), QStringLiteral("Otra"),
+                                              QStringLiteral("-reverse")});
+    QVERIFY(programa.waitForStarted());
+    const auto buscar = [&programa] {
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                  QStringLiteral("--pid"), QString::number(programa.processId())});
+        xdotool.waitForFinished();
+        return QString::fromLatin1(xdotool.readAllStandardOutput()).section(u'\n', 0, 0).toULongLong();
+    };
+    WId id = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((id = buscar()) != 0, 20000);
+    QTRY_COMPARE(exteriorSegunX11(id), QRect(0, 0, 1024, 739));
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(id), QStringLiteral("_NET_WM_NAME")});
+    xprop.waitForFinished();
+    QCOMPARE(QString::fromUtf8(xprop.readAllStandardOutput()).trimmed(),
+             QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Form1\""));
+    programa.terminate();
+    QVERIFY(programa.waitForFinished());
+}
+
+VENTANA_TEST_MAIN(TestEscritorio)
+#include "tst_escritorio.moc"

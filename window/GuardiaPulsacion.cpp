@@ -1,0 +1,81 @@
+#include "GuardiaPulsacion.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+GuardiaPulsacion::GuardiaPulsacion(QWidget *ventana)
+    : QObject(ventana)
+    , m_ventana(ventana)
+{
+    // The press reaches the control under the mouse after the focus change,
+    // so only an application-wide filter sees it before that control does.
+    qApp->installEventFilter(this);
+}
+
+void GuardiaPulsacion::durantePulsacion(const std::function<void()> &accion, bool anularSiempre)
+{
+    m_bloqueada = false;
+    accion();
+    if (anularSiempre || m_bloqueada) {
+        m_estado = Estado::AnularPulsacion;
+        // A focus change without a press behind it (the wheel) cancels nothing
+        // once control is back in the event loop.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_estado == Estado::AnularPulsacion)
+                    m_estado = Estado::Libre;
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+bool GuardiaPulsacion::esDeLaVentana(QObject *objeto) const
+{
+    auto *widget = qobject_cast<QWidget *>(objeto);
+    return widget != nullptr && widget->window() == m_ventana;
+}
+
+bool GuardiaPulsacion::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type tipo = event->type();
+    if (tipo == QEvent::WindowBlocked && watched == m_ventana) {
+        m_bloqueada = true;
+        return false;
+    }
+    if (m_estado == Estado::Libre || !esDeLaVentana(watched))
+        return false;
+
+    switch (tipo) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto *raton = static_cast<QMouseEvent *>(event);
+        if (m_estado == Estado::AnularHastaSoltar && raton->buttons() == raton->button()) {
+            // A new press: the release of the cancelled one went to the box.
+            m_estado = Estado::Libre;
+            return false;
+        }
+        m_estado = Estado::AnularHastaSoltar;
+        event->accept();
+        return true;
+    }
+    case QEvent::MouseMove:
+        if (static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton) {
+            m_estado = Estado::Libre;
+            return false;
+        }
+        return m_estado == Estado::AnularHastaSoltar;
+    case QEvent::MouseButtonRelease:
+        if (m_estado != Estado::AnularHastaSoltar)
+            return false;
+        if (static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
+            m_estado = Estado::Libre;
+        event->accept();
+        return true;
+    case QEvent::ContextMenu:
+        return m_estado == Estado::AnularHastaSoltar;
+    default:
+        return false;
+    }
+}

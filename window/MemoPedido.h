@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+// The order memo. Its text is lines each ended by CR LF, which is what every
+// copy from it puts on the clipboard, whatever way the user copies.
+class MemoPedido : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit MemoPedido(QWidget *parent = nullptr);
+
+    // The whole order as it is copied: every line ended by CR LF.
+    [[nodiscard]] QString textoPedido() const;
+
+signals:
+    void dobleClic();
+
+protected:
+    [[nodiscard]] QMimeData *createMimeDataFromSelection() const override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+};
