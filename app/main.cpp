@@ -4,8 +4,6 @@
 
 int main(int argc, char *argv[])
 {
-    // The browser pane's web engine needs this before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TForm1 form;
     form.show();
