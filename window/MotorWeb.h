@@ -13,11 +13,15 @@ class MotorWeb
 public:
     virtual ~MotorWeb() = default;
 
-    // A new web view, owned by the parent.
+    // Loads what the engine needs before it starts; safe on any thread, once.
+    virtual void preparar() = 0;
+    // Starts the engine, on the GUI thread; later calls do nothing.
+    virtual void iniciar() = 0;
+    // A new web view showing no page, owned by the parent; starts the engine if needed.
     [[nodiscard]] virtual QWidget *crearVista(QWidget *parent) = 0;
     // Starts loading the address into a view made by crearVista; returns at once.
     virtual void cargar(QWidget *vista, const QUrl &url) = 0;
 };
 
-#define MotorWeb_iid "es.trevanto.ConsultarBombasAgua.MotorWeb/1.0"
+#define MotorWeb_iid "es.trevanto.ConsultarBombasAgua.MotorWeb/2.0"
 Q_DECLARE_INTERFACE(MotorWeb, MotorWeb_iid)

@@ -1,10 +1,66 @@
 #include "MotorWebEngine.h"
 
+#include <QCoreApplication>
+#include <QOpenGLContext>
+#include <QQuickWindow>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <private/qopenglcontext_p.h>
+
+namespace {
+
+QOpenGLContext *contextoCompartido = nullptr;
+
+void borrarContextoCompartido()
+{
+    if (qt_gl_global_share_context() == contextoCompartido)
+        qt_gl_set_global_share_context(nullptr);
+    delete contextoCompartido;
+    contextoCompartido = nullptr;
+}
+
+} // namespace
+
+void MotorWebEngine::preparar()
+{
+    // The engine asks for the application's shared OpenGL context as it
+    // starts. The application would make it at start-up if told to, loading
+    // the driver whether a page is ever shown or not; made here, only the
+    // engine pays it, and off the GUI thread when called from a worker.
+    if (qt_gl_global_share_context() != nullptr)
+        return;
+    contextoCompartido = new QOpenGLContext;
+    contextoCompartido->create();
+    contextoCompartido->moveToThread(QCoreApplication::instance()->thread());
+    qt_gl_set_global_share_context(contextoCompartido);
+    qAddPostRoutine(borrarContextoCompartido);
+}
+
+void MotorWebEngine::iniciar()
+{
+    if (m_perfil != nullptr)
+        return;
+    preparar();
+    // Drawn in software, a view is a plain widget in the window. Drawn with
+    // OpenGL, Qt would re-create the whole top-level window as an OpenGL one
+    // when the view first appears (a black flash) and compose every repaint
+    // of the window through OpenGL from then on. A product page, a picture
+    // and some text, gains nothing from the GPU.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // Off the record: the program keeps nothing between runs, and opens no
+    // cache or cookie files as the engine starts.
+    m_perfil = new QWebEngineProfile(qApp);
+    // The pane shows no page icon: asking the site for one is traffic for nothing.
+    m_perfil->settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+}
 
 QWidget *MotorWebEngine::crearVista(QWidget *parent)
 {
-    return new QWebEngineView(parent);
+    iniciar();
+    auto *vista = new QWebEngineView(parent);
+    vista->setPage(new QWebEnginePage(m_perfil, vista));
+    return vista;
 }
 
 void MotorWebEngine::cargar(QWidget *vista, const QUrl &url)

@@ -4,7 +4,9 @@
 
 #include <QObject>
 
-// The browser pane's engine: Qt WebEngine.
+class QWebEngineProfile;
+
+// The browser pane's engine: Qt WebEngine, drawing in software.
 class MotorWebEngine : public QObject, public MotorWeb
 {
     Q_OBJECT
@@ -12,6 +14,11 @@ class MotorWebEngine : public QObject, public MotorWeb
     Q_INTERFACES(MotorWeb)
 
 public:
+    void preparar() override;
+    void iniciar() override;
     [[nodiscard]] QWidget *crearVista(QWidget *parent) override;
     void cargar(QWidget *vista, const QUrl &url) override;
+
+private:
+    QWebEngineProfile *m_perfil = nullptr;
 };
