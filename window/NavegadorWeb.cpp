@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPluginLoader>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 NavegadorWeb::NavegadorWeb(QWidget *parent)
@@ -15,27 +17,123 @@ NavegadorWeb::NavegadorWeb(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
+NavegadorWeb::~NavegadorWeb()
+{
+    if (m_carga != nullptr)
+        m_carga->wait();
+}
+
 void NavegadorWeb::Navigate(const QUrl &url)
 {
-    if (m_vista == nullptr) {
-        m_motor = cargarMotor();
-        m_vista = m_motor->crearVista(this);
-        layout()->addWidget(m_vista);
-    }
+    if (m_vista == nullptr)
+        crearVista();
+    m_vista->show();
     m_direccion = url;
     m_motor->cargar(m_vista, url);
+    // The pane is the window's tab stop, as designed. The page's own widget,
+    // made after the window's, would add another at the end of the chain;
+    // a click still gives it the keyboard.
+    if (QWidget *pagina = m_vista->focusProxy())
+        pagina->setFocusPolicy(Qt::ClickFocus);
     emit navegacionIniciada(url);
 }
 
-MotorWeb *NavegadorWeb::cargarMotor()
+void NavegadorWeb::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (m_calentar) {
+        m_calentar = false;
+        // A zero timer fires once the window system's pending events are handled.
+        QTimer::singleShot(0, this, &NavegadorWeb::calentar);
+    }
+}
+
+void NavegadorWeb::calentar()
+{
+    if (m_motor != nullptr)
+        return;
+    // Loading the libraries and the engine's OpenGL driver is most of its
+    // cost and needs no GUI: a worker does it and hands the module over.
+    m_carga = QThread::create([this, gui = thread()] {
+        QString error;
+        const QString biblioteca = cargarBiblioteca(error);
+        QObject *raiz = biblioteca.isEmpty() ? nullptr : QPluginLoader(biblioteca).instance();
+        if (auto *motor = qobject_cast<MotorWeb *>(raiz)) {
+            motor->preparar();
+            raiz->moveToThread(gui);
+            m_preparado = motor;
+        }
+    });
+    m_carga->setParent(this);
+    connect(m_carga, &QThread::finished, this, [this] {
+        esperarCarga();
+        if (m_motor != nullptr)
+            siguientePaso();
+    });
+    m_carga->start(QThread::LowPriority);
+}
+
+// Ends the worker's part; a page asked for meanwhile waits for it.
+void NavegadorWeb::esperarCarga()
+{
+    if (m_carga == nullptr)
+        return;
+    m_carga->wait();
+    delete m_carga;
+    m_carga = nullptr;
+    if (m_motor == nullptr)
+        m_motor = m_preparado;
+}
+
+// One step of the warm-up per event-loop turn, so the window answers between them.
+void NavegadorWeb::siguientePaso()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (m_vista != nullptr)
+            return;
+        m_motor->iniciar();
+        QTimer::singleShot(0, this, [this] {
+            if (m_vista != nullptr)
+                return;
+            crearVista();
+            emit motorListo();
+        });
+    });
+}
+
+void NavegadorWeb::crearVista()
+{
+    m_vista = motor()->crearVista(this);
+    m_vista->hide();
+    layout()->addWidget(m_vista);
+}
+
+MotorWeb *NavegadorWeb::motor()
+{
+    esperarCarga();
+    if (m_motor != nullptr)
+        return m_motor;
+    QString error;
+    const QString biblioteca = cargarBiblioteca(error);
+    if (!biblioteca.isEmpty()) {
+        QPluginLoader cargador(biblioteca);
+        m_motor = qobject_cast<MotorWeb *>(cargador.instance());
+        if (m_motor == nullptr)
+            error = cargador.errorString();
+    }
+    if (m_motor == nullptr)
+        throw platform::Exception(QStringLiteral("No se puede cargar el navegador: ") + error);
+    return m_motor;
+}
+
+QString NavegadorWeb::cargarBiblioteca(QString &error)
 {
     // Next to the program; from the build tree for the tests and benchmarks.
-    QString error;
     for (const QString &carpeta : {QCoreApplication::applicationDirPath(), QStringLiteral(MOTOR_WEB_DIR)}) {
         QPluginLoader cargador(QDir(carpeta).filePath(QStringLiteral("navegador_motor")));
-        if (auto *motor = qobject_cast<MotorWeb *>(cargador.instance()))
-            return motor;
+        if (cargador.load())
+            return cargador.fileName();
         error = cargador.errorString();
     }
-    throw platform::Exception(QStringLiteral("No se puede cargar el navegador: ") + error);
+    return {};
 }

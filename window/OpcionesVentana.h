@@ -13,4 +13,7 @@ struct OpcionesVentana
     QString emailPedidos = QStringLiteral(EMAIL_PEDIDOS);
     const ContenidoBombas *contenido = &BombasIncorporadas;
     platform::DecimalSeparator::Source separadorDecimal;
+    // Warm the web engine up once the window is on screen, so the first
+    // product page comes as fast as the next ones.
+    bool calentarMotor = true;
 };
