@@ -1,23 +1,32 @@
-// The program's own window, started as the program starts it. With
-// --con-motor the web engine is started too, as if a page were asked for at
-// once, to show what starting it later saves.
+// The program's own window, started as the program starts it, with its
+// product pages asked of the driver's local server.
+//   bench_ventana_programa <base address> [--frio]
+// Warm: the window stays open 3 s (its engine warms up), then a pump is
+// clicked. Cold (--frio): the pump is clicked as soon as the window shows.
 #include "MostrarYMedir.h"
 #include "NavegadorWeb.h"
 #include "UConsultarBombasAgua.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QTest>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    TForm1 ventana;
-    if (QCoreApplication::arguments().contains(QStringLiteral("--con-motor"))) {
-        auto *pane = ventana.findChild<NavegadorWeb *>(QStringLiteral("WebBrowser1"));
-        pane->Navigate(QUrl(QStringLiteral("data:text/html,<title>listo</title>")));
-        ventana.show();
-        while (pane->vista()->property("title").toString() != u"listo")
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const QStringList argumentos = QCoreApplication::arguments();
+    OpcionesVentana opciones;
+    opciones.urlBaseBombas = argumentos.value(1);
+    TForm1 ventana(nullptr, opciones);
+    auto *pane = ventana.findChild<NavegadorWeb *>(QStringLiteral("WebBrowser1"));
+    auto *boton = ventana.findChild<QPushButton *>(QStringLiteral("Button2"));
+    medir::mostrar(ventana);
+    if (!argumentos.contains(QStringLiteral("--frio"))) {
+        const long long peor = medir::vigilar(3000, [pane] { return pane->vista() != nullptr; });
+        medir::informar("calentado", medir::residenteKiB(), peor);
     }
-    return mostrarYMedir(ventana);
+    // "Ver Piezas esta Marca" with "Todas": lists every pump and shows the first.
+    medir::informar("pulsado", medir::ahoraNs());
+    QTest::mouseClick(boton, Qt::LeftButton);
+    return app.exec();
 }
