@@ -15,7 +15,8 @@
 
 // The window side of the start-up benchmark. Each window reports to the
 // driver on its standard output, one line per moment:
-//   visible <RSS KiB> <1 if the OpenGL driver is mapped>   once painted on screen
+//   visible <RSS KiB> <1 if the OpenGL driver is mapped> <steady clock, ns>
+//                                                          once painted on screen
 //   calentado <RSS KiB> <longest event-loop stall, ms>      3 s later (warm-up over)
 //   pulsado <steady clock, ns>                             as a pump is clicked
 namespace medir {
@@ -49,12 +50,14 @@ inline long long ahoraNs()
         .count();
 }
 
-inline void informar(const char *momento, long long a, long long b = -1)
+inline void informar(const char *momento, long long a, long long b = -1, long long c = -1)
 {
     if (b < 0)
         std::printf("%s %lld\n", momento, a);
-    else
+    else if (c < 0)
         std::printf("%s %lld %lld\n", momento, a, b);
+    else
+        std::printf("%s %lld %lld %lld\n", momento, a, b, c);
     std::fflush(stdout);
 }
 
@@ -65,8 +68,8 @@ inline void mostrar(QWidget &ventana)
     while (ventana.windowHandle() == nullptr || !ventana.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     ventana.repaint();
-    QCoreApplication::processEvents();
-    informar("visible", residenteKiB(), openglCargado() ? 1 : 0);
+    const long long visible = ahoraNs();
+    informar("visible", residenteKiB(), openglCargado() ? 1 : 0, visible);
 }
 
 // Runs the event loop for at least the given time and until listo() holds,

@@ -7,7 +7,6 @@
 // the engine cold (clicked at once) and warm (clicked after 3 s).
 //   medir_arranque [runs, 9 by default]
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -83,16 +82,15 @@ Medida medir(const QString &programa, const QStringList &argumentos, Servidor &s
         const bool conPagina = argumentos.size() > 0;
         return conPagina ? (pulsado >= 0 && servidor.peticion >= 0) : m.despues >= 0;
     };
-    QElapsedTimer reloj;
+    long long inicio = 0;
     QObject::connect(&proceso, &QProcess::readyReadStandardOutput, &bucle, [&] {
-        const double segundos = double(reloj.nsecsElapsed()) / 1e9;
         pendiente += proceso.readAllStandardOutput();
         while (pendiente.contains('\n')) {
             const int fin = pendiente.indexOf('\n');
             const QList<QByteArray> campos = pendiente.left(fin).split(' ');
             pendiente.remove(0, fin + 1);
             if (campos.value(0) == "visible") {
-                m.visible = segundos;
+                m.visible = double(campos.value(3).toLongLong() - inicio) / 1e9;
                 m.antes = campos.value(1).toDouble() / 1024.0;
                 m.opengl = campos.value(2) == "1";
             } else if (campos.value(0) == "calentado") {
@@ -113,7 +111,7 @@ Medida medir(const QString &programa, const QStringList &argumentos, Servidor &s
     comprobar.start(5);
     QTimer::singleShot(60000, &bucle, &QEventLoop::quit);
 
-    reloj.start();
+    inicio = ahoraNs();
     proceso.start(programa, argumentos);
     bucle.exec();
     if (pulsado >= 0 && servidor.peticion >= 0)

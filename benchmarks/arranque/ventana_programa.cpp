@@ -8,8 +8,8 @@
 #include "UConsultarBombasAgua.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
-#include <QTest>
 
 int main(int argc, char *argv[])
 {
@@ -27,6 +27,12 @@ int main(int argc, char *argv[])
     }
     // "Ver Piezas esta Marca" with "Todas": lists every pump and shows the first.
     medir::informar("pulsado", medir::ahoraNs());
-    QTest::mouseClick(boton, Qt::LeftButton);
+    const QPointF centro = QRectF(boton->rect()).center();
+    QMouseEvent pulsar(QEvent::MouseButtonPress, centro, boton->mapToGlobal(centro), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent soltar(QEvent::MouseButtonRelease, centro, boton->mapToGlobal(centro), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(boton, &pulsar);
+    QApplication::sendEvent(boton, &soltar);
     return app.exec();
 }
