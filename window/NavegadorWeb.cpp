@@ -3,8 +3,9 @@
 #include "Exceptions.h"
 #include "MotorWeb.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QPluginLoader>
 #include <QThread>
 #include <QTimer>
@@ -65,12 +66,29 @@ void NavegadorWeb::calentar()
         }
     });
     m_carga->setParent(this);
+    qApp->installEventFilter(this);
     connect(m_carga, &QThread::finished, this, [this] {
         esperarCarga();
         if (m_motor != nullptr)
             siguientePaso();
+        else
+            qApp->removeEventFilter(this); // the first page tells why
     });
     m_carga->start(QThread::LowPriority);
+}
+
+bool NavegadorWeb::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+        m_ultimaEntrada.start();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // Ends the worker's part; a page asked for meanwhile waits for it.
@@ -79,7 +97,7 @@ void NavegadorWeb::esperarCarga()
     if (m_carga == nullptr)
         return;
     m_carga->wait();
-    delete m_carga;
+    m_carga->deleteLater();
     m_carga = nullptr;
     if (m_motor == nullptr)
         m_motor = m_preparado;
@@ -89,8 +107,18 @@ void NavegadorWeb::esperarCarga()
 void NavegadorWeb::siguientePaso()
 {
     QTimer::singleShot(0, this, [this] {
-        if (m_vista != nullptr)
+        if (m_vista != nullptr) {
+            qApp->removeEventFilter(this);
             return;
+        }
+        // The engine's start holds the GUI thread for a tenth of a second or
+        // more, in one piece: it waits for a pause in the user's typing.
+        constexpr qint64 pausa = 400;
+        if (m_ultimaEntrada.isValid() && m_ultimaEntrada.elapsed() < pausa) {
+            QTimer::singleShot(pausa - m_ultimaEntrada.elapsed(), this, &NavegadorWeb::siguientePaso);
+            return;
+        }
+        qApp->removeEventFilter(this);
         m_motor->iniciar();
         QTimer::singleShot(0, this, [this] {
             if (m_vista != nullptr)

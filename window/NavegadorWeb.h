@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -11,7 +12,8 @@ class QThread;
 // window is on screen and idle: the module's libraries load on a worker
 // thread, then the engine starts and a hidden view is made, one step per
 // turn of the event loop. Otherwise, or if a page is asked for first, all
-// that happens on the first page.
+// that happens on the first page. The engine's start, one long step, waits
+// for a pause in the user's typing.
 class NavegadorWeb : public QWidget
 {
     Q_OBJECT
@@ -39,6 +41,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Loads the module's library; safe on any thread. Returns its file, or
@@ -52,6 +55,7 @@ private:
 
     bool m_calentar = false;
     QThread *m_carga = nullptr;
+    QElapsedTimer m_ultimaEntrada; // the user's last key or click during the warm-up
     MotorWeb *m_preparado = nullptr; // written by the worker, read once it ends
     MotorWeb *m_motor = nullptr;
     QWidget *m_vista = nullptr;
