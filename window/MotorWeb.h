@@ -6,7 +6,7 @@ class QUrl;
 class QWidget;
 
 // The web engine behind the browser pane. It lives in a module of its own,
-// loaded on the first page: linking it into the program would cost every
+// loaded once the window is up: linking it into the program would cost every
 // start the engine's libraries, whether a page is ever shown or not.
 class MotorWeb
 {

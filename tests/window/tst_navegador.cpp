@@ -112,7 +112,7 @@ void TestNavegador::paginasDeLasBombasPulsadas()
 
     if (calentar) {
         QSignalSpy listo(pane, &NavegadorWeb::motorListo);
-        QVERIFY(listo.wait(30000));
+        QVERIFY(pane->vista() != nullptr || listo.wait(30000));
         // Warm, but showing no page until one is asked for.
         QVERIFY(pane->vista() != nullptr);
         QVERIFY(!pane->vista()->isVisible());
