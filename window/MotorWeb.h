@@ -2,6 +2,7 @@
 
 #include <QtPlugin>
 
+class QString;
 class QUrl;
 class QWidget;
 
@@ -13,8 +14,9 @@ class MotorWeb
 public:
     virtual ~MotorWeb() = default;
 
-    // Loads what the engine needs before it starts; safe on any thread, once.
-    virtual void preparar() = 0;
+    // Loads the engine and what it needs; safe on any thread, and called
+    // before the rest. False, with the reason, if the engine cannot be loaded.
+    [[nodiscard]] virtual bool preparar(QString &error) = 0;
     // Starts the engine, on the GUI thread; later calls do nothing.
     virtual void iniciar() = 0;
     // A new web view showing no page, owned by the parent; starts the engine if needed.

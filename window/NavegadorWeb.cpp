@@ -53,17 +53,17 @@ void NavegadorWeb::calentar()
 {
     if (m_motor != nullptr)
         return;
-    // Loading the libraries and the engine's OpenGL driver is most of its
+    // Loading the engine's libraries and its OpenGL driver is most of its
     // cost and needs no GUI: a worker does it and hands the module over.
     m_carga = QThread::create([this, gui = thread()] {
         QString error;
         const QString biblioteca = cargarBiblioteca(error);
         QObject *raiz = biblioteca.isEmpty() ? nullptr : QPluginLoader(biblioteca).instance();
-        if (auto *motor = qobject_cast<MotorWeb *>(raiz)) {
-            motor->preparar();
-            raiz->moveToThread(gui);
+        auto *motor = qobject_cast<MotorWeb *>(raiz);
+        if (motor != nullptr && motor->preparar(error))
             m_preparado = motor;
-        }
+        if (raiz != nullptr)
+            raiz->moveToThread(gui);
     });
     m_carga->setParent(this);
     qApp->installEventFilter(this);
@@ -145,9 +145,11 @@ MotorWeb *NavegadorWeb::motor()
     const QString biblioteca = cargarBiblioteca(error);
     if (!biblioteca.isEmpty()) {
         QPluginLoader cargador(biblioteca);
-        m_motor = qobject_cast<MotorWeb *>(cargador.instance());
-        if (m_motor == nullptr)
+        auto *motor = qobject_cast<MotorWeb *>(cargador.instance());
+        if (motor == nullptr)
             error = cargador.errorString();
+        else if (motor->preparar(error))
+            m_motor = motor;
     }
     if (m_motor == nullptr)
         throw platform::Exception(QStringLiteral("No se puede cargar el navegador: ") + error);

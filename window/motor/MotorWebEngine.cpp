@@ -1,47 +1,20 @@
 #include "MotorWebEngine.h"
 
 #include <QCoreApplication>
-#include <QOpenGLContext>
 #include <QQuickWindow>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
-#include <private/qopenglcontext_p.h>
 
-namespace {
-
-QOpenGLContext *contextoCompartido = nullptr;
-
-void borrarContextoCompartido()
+bool MotorWebEngine::preparar(QString &)
 {
-    if (qt_gl_global_share_context() == contextoCompartido)
-        qt_gl_set_global_share_context(nullptr);
-    delete contextoCompartido;
-    contextoCompartido = nullptr;
-}
-
-} // namespace
-
-void MotorWebEngine::preparar()
-{
-    // The engine asks for the application's shared OpenGL context as it
-    // starts. The application would make it at start-up if told to, loading
-    // the driver whether a page is ever shown or not; made here, only the
-    // engine pays it, and off the GUI thread when called from a worker.
-    if (qt_gl_global_share_context() != nullptr)
-        return;
-    contextoCompartido = new QOpenGLContext;
-    contextoCompartido->create();
-    contextoCompartido->moveToThread(QCoreApplication::instance()->thread());
-    qt_gl_set_global_share_context(contextoCompartido);
-    qAddPostRoutine(borrarContextoCompartido);
+    return true; // loaded with its libraries by the module, which prepared the rest
 }
 
 void MotorWebEngine::iniciar()
 {
     if (m_perfil != nullptr)
         return;
-    preparar();
     // Drawn in software, a view is a plain widget in the window. Drawn with
     // OpenGL, Qt would re-create the whole top-level window as an OpenGL one
     // when the view first appears (a black flash) and compose every repaint

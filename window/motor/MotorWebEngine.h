@@ -6,7 +6,8 @@
 
 class QWebEngineProfile;
 
-// The browser pane's engine: Qt WebEngine, drawing in software.
+// The browser pane's engine: Qt WebEngine, drawing in software. Loaded by
+// the module (ModuloMotor) once what it expects is ready.
 class MotorWebEngine : public QObject, public MotorWeb
 {
     Q_OBJECT
@@ -14,7 +15,7 @@ class MotorWebEngine : public QObject, public MotorWeb
     Q_INTERFACES(MotorWeb)
 
 public:
-    void preparar() override;
+    [[nodiscard]] bool preparar(QString &error) override;
     void iniciar() override;
     [[nodiscard]] QWidget *crearVista(QWidget *parent) override;
     void cargar(QWidget *vista, const QUrl &url) override;
