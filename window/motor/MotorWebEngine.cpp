@@ -21,6 +21,10 @@ void MotorWebEngine::iniciar()
     // of the window through OpenGL from then on. A product page, a picture
     // and some text, gains nothing from the GPU.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // Nor need the engine start its GPU thread, which its start waits for.
+    const QByteArray banderas = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!banderas.contains("--disable-gpu"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", banderas + " --disable-gpu");
     // Off the record: the program keeps nothing between runs, and opens no
     // cache or cookie files as the engine starts.
     m_perfil = new QWebEngineProfile(qApp);
