@@ -4,8 +4,6 @@
 
 int main(int argc, char *argv[])
 {
-    // The browser pane's web engine needs this before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // The program reads no command line: the toolkit gets only the program's
     // name, so none of its options applies. Its environment variables still do.
     int soloNombre = argc > 0 ? 1 : 0;

@@ -2,22 +2,28 @@
 
 #include <QtPlugin>
 
+class QString;
 class QUrl;
 class QWidget;
 
 // The web engine behind the browser pane. It lives in a module of its own,
-// loaded on the first page: linking it into the program would cost every
+// loaded once the window is up: linking it into the program would cost every
 // start the engine's libraries, whether a page is ever shown or not.
 class MotorWeb
 {
 public:
     virtual ~MotorWeb() = default;
 
-    // A new web view, owned by the parent.
+    // Loads the engine and what it needs; safe on any thread, and called
+    // before the rest. False, with the reason, if the engine cannot be loaded.
+    [[nodiscard]] virtual bool preparar(QString &error) = 0;
+    // Starts the engine, on the GUI thread; later calls do nothing.
+    virtual void iniciar() = 0;
+    // A new web view showing no page, owned by the parent; starts the engine if needed.
     [[nodiscard]] virtual QWidget *crearVista(QWidget *parent) = 0;
     // Starts loading the address into a view made by crearVista; returns at once.
     virtual void cargar(QWidget *vista, const QUrl &url) = 0;
 };
 
-#define MotorWeb_iid "es.trevanto.ConsultarBombasAgua.MotorWeb/1.0"
+#define MotorWeb_iid "es.trevanto.ConsultarBombasAgua.MotorWeb/2.0"
 Q_DECLARE_INTERFACE(MotorWeb, MotorWeb_iid)

@@ -3,9 +3,12 @@
 #include "Exceptions.h"
 #include "MotorWeb.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QPluginLoader>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 NavegadorWeb::NavegadorWeb(QWidget *parent)
@@ -15,16 +18,142 @@ NavegadorWeb::NavegadorWeb(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
+NavegadorWeb::~NavegadorWeb()
+{
+    if (m_carga != nullptr)
+        m_carga->wait();
+}
+
 void NavegadorWeb::Navigate(const QUrl &url)
 {
-    if (m_vista == nullptr) {
-        m_motor = cargarMotor();
-        m_vista = m_motor->crearVista(this);
-        layout()->addWidget(m_vista);
-    }
+    if (m_vista == nullptr)
+        crearVista();
+    m_vista->show();
     m_direccion = url;
     m_motor->cargar(m_vista, url);
+    // The pane is the window's tab stop, as designed. The page's own widget,
+    // made after the window's, would add another at the end of the chain;
+    // a click still gives it the keyboard.
+    if (QWidget *pagina = m_vista->focusProxy())
+        pagina->setFocusPolicy(Qt::ClickFocus);
     emit navegacionIniciada(url);
+}
+
+void NavegadorWeb::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (m_calentar) {
+        m_calentar = false;
+        // A zero timer fires once the window system's pending events are handled.
+        QTimer::singleShot(0, this, &NavegadorWeb::calentar);
+    }
+}
+
+void NavegadorWeb::calentar()
+{
+    if (m_motor != nullptr)
+        return;
+    // Loading the engine's libraries and its OpenGL driver is most of its
+    // cost and needs no GUI: a worker does it and hands the module over.
+    m_carga = QThread::create([this, gui = thread(), archivo = archivoMotor()] {
+        QString error;
+        const QString biblioteca = cargarBiblioteca(archivo, error);
+        QObject *raiz = biblioteca.isEmpty() ? nullptr : QPluginLoader(biblioteca).instance();
+        auto *motor = qobject_cast<MotorWeb *>(raiz);
+        if (motor != nullptr && motor->preparar(error))
+            m_preparado = motor;
+        if (raiz != nullptr)
+            raiz->moveToThread(gui);
+    });
+    m_carga->setParent(this);
+    qApp->installEventFilter(this);
+    connect(m_carga, &QThread::finished, this, [this] {
+        esperarCarga();
+        if (m_motor != nullptr)
+            siguientePaso();
+        else
+            qApp->removeEventFilter(this); // the first page tells why
+    });
+    m_carga->start(QThread::LowPriority);
+}
+
+bool NavegadorWeb::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+        m_ultimaEntrada.start();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Ends the worker's part; a page asked for meanwhile waits for it.
+void NavegadorWeb::esperarCarga()
+{
+    if (m_carga == nullptr)
+        return;
+    m_carga->wait();
+    m_carga->deleteLater();
+    m_carga = nullptr;
+    if (m_motor == nullptr)
+        m_motor = m_preparado;
+}
+
+// One step of the warm-up per event-loop turn, so the window answers between them.
+void NavegadorWeb::siguientePaso()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (m_vista != nullptr) {
+            qApp->removeEventFilter(this);
+            return;
+        }
+        // The engine's start holds the GUI thread for a tenth of a second or
+        // more, in one piece: it waits for a pause in the user's typing.
+        constexpr qint64 pausa = 400;
+        if (m_ultimaEntrada.isValid() && m_ultimaEntrada.elapsed() < pausa) {
+            QTimer::singleShot(pausa - m_ultimaEntrada.elapsed(), this, &NavegadorWeb::siguientePaso);
+            return;
+        }
+        qApp->removeEventFilter(this);
+        m_motor->iniciar();
+        QTimer::singleShot(0, this, [this] {
+            if (m_vista != nullptr)
+                return;
+            crearVista();
+            emit motorListo();
+        });
+    });
+}
+
+void NavegadorWeb::crearVista()
+{
+    m_vista = motor()->crearVista(this);
+    m_vista->hide();
+    layout()->addWidget(m_vista);
+}
+
+MotorWeb *NavegadorWeb::motor()
+{
+    esperarCarga();
+    if (m_motor != nullptr)
+        return m_motor;
+    QString error;
+    const QString biblioteca = cargarBiblioteca(archivoMotor(), error);
+    if (!biblioteca.isEmpty()) {
+        QPluginLoader cargador(biblioteca);
+        auto *motor = qobject_cast<MotorWeb *>(cargador.instance());
+        if (motor == nullptr)
+            error = cargador.errorString();
+        else if (motor->preparar(error))
+            m_motor = motor;
+    }
+    if (m_motor == nullptr)
+        throw platform::Exception(QStringLiteral("No se puede cargar el navegador: ") + error);
+    return m_motor;
 }
 
 void NavegadorWeb::setCarpetaMotor(const QString &carpeta)
@@ -32,15 +161,21 @@ void NavegadorWeb::setCarpetaMotor(const QString &carpeta)
     m_carpetaMotor = carpeta;
 }
 
-MotorWeb *NavegadorWeb::cargarMotor() const
+// Only from the program's own installation, by an absolute file name: a bare
+// name would make the loader search Qt's library paths as well.
+QString NavegadorWeb::archivoMotor() const
 {
-    // Only from the program's own installation, by an absolute file name:
-    // a bare name would make the loader search Qt's library paths as well.
     const QString carpeta = m_carpetaMotor.isEmpty()
             ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(MOTOR_DESDE_PROGRAMA))
             : m_carpetaMotor;
-    QPluginLoader cargador(QDir::cleanPath(QDir(carpeta).absoluteFilePath(QStringLiteral(MOTOR_WEB_ARCHIVO))));
-    if (auto *motor = qobject_cast<MotorWeb *>(cargador.instance()))
-        return motor;
-    throw platform::Exception(QStringLiteral("No se puede cargar el navegador: ") + cargador.errorString());
+    return QDir::cleanPath(QDir(carpeta).absoluteFilePath(QStringLiteral(MOTOR_WEB_ARCHIVO)));
+}
+
+QString NavegadorWeb::cargarBiblioteca(const QString &archivo, QString &error)
+{
+    QPluginLoader cargador(archivo);
+    if (cargador.load())
+        return cargador.fileName();
+    error = cargador.errorString();
+    return {};
 }

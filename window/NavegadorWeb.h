@@ -1,19 +1,29 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QUrl>
 #include <QWidget>
 
 class MotorWeb;
+class QThread;
 
-// The browser pane. The web engine is costly to load and start, so it is
-// loaded, and its view created inside the pane, only when the first page
-// is requested.
+// The browser pane. The web engine is costly to load and start, so the
+// window opens without it. Asked to warm up, the pane gets it ready once the
+// window is on screen and idle: the module's libraries load on a worker
+// thread, then the engine starts and a hidden view is made, one step per
+// turn of the event loop. Otherwise, or if a page is asked for first, all
+// that happens on the first page. The engine's start, one long step, waits
+// for a pause in the user's typing.
 class NavegadorWeb : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit NavegadorWeb(QWidget *parent = nullptr);
+    ~NavegadorWeb() override;
+
+    // Whether to warm the engine up once the pane is first painted.
+    void setCalentar(bool calentar) { m_calentar = calentar; }
 
     // Starts loading the page and returns at once. Throws platform::Exception
     // when the engine cannot be loaded.
@@ -22,16 +32,35 @@ public:
     // Folder of the engine module; empty for the program's own library folder.
     void setCarpetaMotor(const QString &carpeta);
 
-    // The engine's web view; null until the first page is requested.
+    // The engine's web view; null until the engine is warm or a page is
+    // requested, hidden until the first page.
     [[nodiscard]] QWidget *vista() const { return m_vista; }
     [[nodiscard]] QUrl direccion() const { return m_direccion; }
 
 signals:
     void navegacionIniciada(const QUrl &url);
+    // The warm-up is over: the engine runs and its view waits hidden.
+    void motorListo();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    [[nodiscard]] MotorWeb *cargarMotor() const;
+    [[nodiscard]] QString archivoMotor() const;
+    // Loads the module's library; safe on any thread. Returns its file, or
+    // an empty text and the reason in error.
+    [[nodiscard]] static QString cargarBiblioteca(const QString &archivo, QString &error);
+    [[nodiscard]] MotorWeb *motor();
+    void calentar();
+    void esperarCarga();
+    void siguientePaso();
+    void crearVista();
 
+    bool m_calentar = false;
+    QThread *m_carga = nullptr;
+    QElapsedTimer m_ultimaEntrada; // the user's last key or click during the warm-up
+    MotorWeb *m_preparado = nullptr; // written by the worker, read once it ends
     MotorWeb *m_motor = nullptr;
     QWidget *m_vista = nullptr;
     QUrl m_direccion;

@@ -15,4 +15,7 @@ struct OpcionesVentana
     platform::DecimalSeparator::Source separadorDecimal;
     // Folder of the web engine module; empty for the program's own library folder.
     QString carpetaMotor;
+    // Warm the web engine up once the window is on screen, so the first
+    // product page comes as fast as the next ones.
+    bool calentarMotor = true;
 };

@@ -77,6 +77,7 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
     setAttribute(Qt::WA_StyledBackground);
     ui->Label24->setText(m_opciones.emailPedidos);
     ui->WebBrowser1->setCarpetaMotor(m_opciones.carpetaMotor);
+    ui->WebBrowser1->setCalentar(m_opciones.calentarMotor);
 
     m_separador = new platform::DecimalSeparator(this, m_opciones.separadorDecimal);
     for (QComboBox *caja : {ui->EReferencia, ui->EMarca}) {

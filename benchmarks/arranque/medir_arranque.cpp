@@ -1,89 +1,219 @@
-// Starts each window several times, side by side, and reports the median time
-// from process start to the painted window and the memory at that moment.
-//   medir_arranque [veces]
+// Starts the program's window and a plain Qt window with the same controls,
+// alternately, each in its own process, on a real X server (a private Xvfb
+// with a window manager when there is no display), and reports the medians
+// side by side: time to the visible window, memory before and after the
+// engine's warm-up, the longest event-loop stall meanwhile, and the time
+// from a click on a pump to its page's request reaching a local server, with
+// the engine cold (clicked at once) and warm (clicked after 3 s).
+//   medir_arranque [runs, 9 by default]
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
+long long ahoraNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 struct Medida
 {
-    double segundos = 0;
-    double megas = 0;
+    double visible = -1;  // s from the process start
+    double antes = -1;    // MB at the visible window
+    double despues = -1;  // MB 3 s later
+    double bloqueo = -1;  // ms, longest stall in those 3 s
+    double pagina = -1;   // s from the click to the page's request
+    bool opengl = false;  // OpenGL driver mapped at the visible window
 };
 
-Medida medir(const QString &programa, const QStringList &argumentos)
+// The product pages' server: notes when the first request arrives.
+class Servidor : public QTcpServer
 {
+public:
+    Servidor()
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    if (peticion < 0)
+                        peticion = ahoraNs();
+                    s->readAll();
+                    s->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: 27\r\n"
+                             "Connection: close\r\n\r\n<title>Bomba</title>Imagen\n");
+                    s->disconnectFromHost();
+                });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+    long long peticion = -1;
+};
+
+Medida medir(const QString &programa, const QStringList &argumentos, Servidor &servidor)
+{
+    servidor.peticion = -1;
     QProcess proceso;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    if (!entorno.contains(QStringLiteral("DISPLAY")) && !entorno.contains(QStringLiteral("WAYLAND_DISPLAY")))
-        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (geteuid() == 0)
         entorno.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     proceso.setProcessEnvironment(entorno);
-    proceso.setProcessChannelMode(QProcess::SeparateChannels);
+    proceso.setStandardErrorFile(QProcess::nullDevice()); // the engine's start-up log
 
-    QElapsedTimer reloj;
-    reloj.start();
-    proceso.start(programa, argumentos);
     Medida m;
-    while (proceso.waitForReadyRead(30000)) {
-        const QByteArray linea = proceso.readAllStandardOutput();
-        if (linea.startsWith("listo ")) {
-            m.segundos = double(reloj.nsecsElapsed()) / 1e9;
-            m.megas = linea.mid(6).trimmed().toDouble() / 1024.0;
-            break;
+    long long pulsado = -1;
+    QEventLoop bucle;
+    QByteArray pendiente;
+    const auto terminado = [&] {
+        const bool conPagina = argumentos.size() > 0;
+        return conPagina ? (pulsado >= 0 && servidor.peticion >= 0) : m.despues >= 0;
+    };
+    long long inicio = 0;
+    QObject::connect(&proceso, &QProcess::readyReadStandardOutput, &bucle, [&] {
+        pendiente += proceso.readAllStandardOutput();
+        while (pendiente.contains('\n')) {
+            const int fin = pendiente.indexOf('\n');
+            const QList<QByteArray> campos = pendiente.left(fin).split(' ');
+            pendiente.remove(0, fin + 1);
+            if (campos.value(0) == "visible") {
+                m.visible = double(campos.value(3).toLongLong() - inicio) / 1e9;
+                m.antes = campos.value(1).toDouble() / 1024.0;
+                m.opengl = campos.value(2) == "1";
+            } else if (campos.value(0) == "calentado") {
+                m.despues = campos.value(1).toDouble() / 1024.0;
+                m.bloqueo = campos.value(2).toDouble();
+            } else if (campos.value(0) == "pulsado") {
+                pulsado = campos.value(1).toLongLong();
+            }
         }
-    }
-    proceso.waitForFinished(30000);
+        if (terminado())
+            bucle.quit();
+    });
+    QTimer comprobar;
+    QObject::connect(&comprobar, &QTimer::timeout, &bucle, [&] {
+        if (terminado() || proceso.state() == QProcess::NotRunning)
+            bucle.quit();
+    });
+    comprobar.start(5);
+    QTimer::singleShot(60000, &bucle, &QEventLoop::quit);
+
+    inicio = ahoraNs();
+    proceso.start(programa, argumentos);
+    bucle.exec();
+    if (pulsado >= 0 && servidor.peticion >= 0)
+        m.pagina = double(servidor.peticion - pulsado) / 1e9;
+    proceso.kill();
+    proceso.waitForFinished(10000);
     return m;
 }
 
 double mediana(std::vector<double> v)
 {
+    v.erase(std::remove(v.begin(), v.end(), -1.0), v.end());
+    if (v.empty())
+        return -1;
     std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    return v[v.size() / 2];
+}
+
+struct Serie
+{
+    std::vector<Medida> medidas;
+    double mediana(double Medida::*campo) const
+    {
+        std::vector<double> valores;
+        for (const Medida &m : medidas)
+            valores.push_back(m.*campo);
+        return ::mediana(valores);
+    }
+    int conOpenGL() const
+    {
+        return int(std::count_if(medidas.begin(), medidas.end(), [](const Medida &m) { return m.opengl; }));
+    }
+};
+
+void fila(const char *nombre, const char *formato, double plana, double programa)
+{
+    char celdaPlana[32] = "-", celdaPrograma[32] = "-", proporcion[32] = "-";
+    if (plana >= 0)
+        std::snprintf(celdaPlana, sizeof celdaPlana, formato, plana);
+    if (programa >= 0)
+        std::snprintf(celdaPrograma, sizeof celdaPrograma, formato, programa);
+    if (plana > 0 && programa >= 0)
+        std::snprintf(proporcion, sizeof proporcion, "%.2f", programa / plana);
+    std::printf("%-44s %12s %12s %10s\n", nombre, celdaPlana, celdaPrograma, proporcion);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // A real X server: without a display, one of our own with a window manager.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("MEDIR_EN_ESCRITORIO")) {
+        qputenv("MEDIR_EN_ESCRITORIO", "1");
+        std::vector<char *> orden = {const_cast<char *>("bash"), const_cast<char *>(ESCRITORIO_SH)};
+        for (int i = 0; i < argc; ++i)
+            orden.push_back(argv[i]);
+        orden.push_back(nullptr);
+        execvp("bash", orden.data());
+        std::perror("bash");
+        return 1;
+    }
     QCoreApplication app(argc, argv);
-    const int veces = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const int veces = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     const QString dir = QCoreApplication::applicationDirPath();
-    struct Variante
-    {
-        const char *nombre;
-        QString programa;
-        QStringList argumentos;
-        std::vector<double> segundos, megas;
-    };
-    std::vector<Variante> variantes = {
-        {"plain Qt window, same controls", dir + QStringLiteral("/bench_ventana_plana"), {}, {}, {}},
-        {"program window", dir + QStringLiteral("/bench_ventana_programa"), {}, {}, {}},
-        {"program window, engine at once", dir + QStringLiteral("/bench_ventana_programa"),
-         {QStringLiteral("--con-motor")}, {}, {}},
-    };
+    const QString plana = dir + QStringLiteral("/bench_ventana_plana");
+    const QString programa = dir + QStringLiteral("/bench_ventana_programa");
+    Servidor servidor;
+    const QString base = QStringLiteral("http://127.0.0.1:%1/images/bombasagua/").arg(servidor.serverPort());
+
+    Serie planas, calientes, frias;
     for (int i = 0; i < veces; ++i) {
-        for (Variante &v : variantes) {
-            const Medida m = medir(v.programa, v.argumentos);
-            v.segundos.push_back(m.segundos);
-            v.megas.push_back(m.megas);
+        // Alternated, and in turns, so a busy moment of the machine falls on all alike.
+        const auto unaPlana = [&] { planas.medidas.push_back(medir(plana, {}, servidor)); };
+        const auto unPrograma = [&] { calientes.medidas.push_back(medir(programa, {base}, servidor)); };
+        if (i % 2 == 0) {
+            unaPlana();
+            unPrograma();
+        } else {
+            unPrograma();
+            unaPlana();
         }
+        frias.medidas.push_back(medir(programa, {base, QStringLiteral("--frio")}, servidor));
+        std::fprintf(stderr, "run %d of %d\n", i + 1, veces);
     }
-    const double baseT = mediana(variantes[0].segundos), baseM = mediana(variantes[0].megas);
-    std::printf("%-34s %10s %8s %10s %8s\n", "median of runs", "shown (s)", "x plain", "RSS (MB)", "x plain");
-    for (const Variante &v : variantes) {
-        const double t = mediana(v.segundos), m = mediana(v.megas);
-        std::printf("%-34s %10.3f %8.2f %10.1f %8.2f\n", v.nombre, t, t / baseT, m, m / baseM);
-    }
+
+    std::printf("Start-up on X (%s, QT_QPA_PLATFORM=%s), median of %d runs each, alternated\n",
+                qgetenv("DISPLAY").constData(), qgetenv("QT_QPA_PLATFORM").constData(), veces);
+    std::printf("%-44s %12s %12s %10s\n", "", "plain window", "program", "x plain");
+    fila("time to the visible window (s)", "%.3f", planas.mediana(&Medida::visible),
+         calientes.mediana(&Medida::visible));
+    fila("memory before the warm-up (MB)", "%.1f", planas.mediana(&Medida::antes), calientes.mediana(&Medida::antes));
+    fila("memory after the warm-up, 3 s on (MB)", "%.1f", planas.mediana(&Medida::despues),
+         calientes.mediana(&Medida::despues));
+    fila("longest event-loop stall in those 3 s (ms)", "%.0f", planas.mediana(&Medida::bloqueo),
+         calientes.mediana(&Medida::bloqueo));
+    fila("click to the first page's request, cold (s)", "%.3f", -1, frias.mediana(&Medida::pagina));
+    fila("click to the first page's request, warm (s)", "%.3f", -1, calientes.mediana(&Medida::pagina));
+    std::printf("%-44s %12d %12d\n", "runs with the OpenGL driver at the window", planas.conOpenGL(),
+                calientes.conOpenGL() + frias.conOpenGL());
+    double peorBloqueo = 0;
+    for (const Medida &m : calientes.medidas)
+        peorBloqueo = std::max(peorBloqueo, m.bloqueo);
+    std::printf("%-44s %12s %12.0f\n", "worst stall of all warm-ups (ms)", "", peorBloqueo);
     return 0;
 }

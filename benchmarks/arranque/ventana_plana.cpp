@@ -11,5 +11,8 @@ int main(int argc, char *argv[])
     QWidget ventana;
     Ui::TForm1 ui;
     ui.setupUi(&ventana);
-    return mostrarYMedir(ventana);
+    medir::mostrar(ventana);
+    const long long peor = medir::vigilar(3000, [] { return true; });
+    medir::informar("calentado", medir::residenteKiB(), peor);
+    return 0;
 }

@@ -42,6 +42,7 @@ multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 dpkg-deb --contents "$paquete" >contenido.txt
 for f in usr/bin/ConsultarBombasAgua \
          "usr/lib/$multiarch/consultar-bombas-agua/libnavegador_motor.so" \
+         "usr/lib/$multiarch/consultar-bombas-agua/libnavegador_web.so" \
          "usr/share/applications/$id.desktop" \
          "usr/share/icons/hicolor/scalable/apps/$id.svg" \
          "usr/share/metainfo/$id.metainfo.xml"; do
@@ -56,7 +57,8 @@ done
 # in UTF-16 strings (Qt's string literals).
 dpkg-deb -x "$paquete" contenido
 for binario in contenido/usr/bin/ConsultarBombasAgua \
-               "contenido/usr/lib/$multiarch/consultar-bombas-agua/libnavegador_motor.so"; do
+               "contenido/usr/lib/$multiarch/consultar-bombas-agua/libnavegador_motor.so" \
+               "contenido/usr/lib/$multiarch/consultar-bombas-agua/libnavegador_web.so"; do
   for ruta in "$fuente" "$trabajo"; do
     if { strings -a "$binario"; strings -a -e l "$binario"; } | grep -F -- "$ruta"; then
       fallo "$binario holds the build path $ruta"

@@ -16,14 +16,13 @@
 #include <memory>
 #include <unistd.h>
 
-// Entry point of the window tests: the web engine needs shared GL contexts
-// before the application exists, and refuses to run as root with its sandbox.
+// Entry point of the window tests, set up as the program's: the web engine
+// refuses to run as root with its sandbox.
 #define VENTANA_TEST_MAIN(TestClass)                                                               \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
         if (geteuid() == 0)                                                                        \
             qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");                                           \
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                \
         QApplication app(argc, argv);                                                              \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
@@ -57,16 +56,18 @@ inline void cambiarSeparador(QChar separador)
     QCoreApplication::sendEvent(qApp, &aviso);
 }
 
-// A shown, active window, with its controls at hand by name.
+// A shown, active window, with its controls at hand by name. It warms no web
+// engine up unless asked: only the engine's own tests start it.
 class VentanaPrueba
 {
 public:
     explicit VentanaPrueba(const ContenidoBombas *contenido = &BombasIncorporadas,
-                           const QString &urlBase = UrlPruebas)
+                           const QString &urlBase = UrlPruebas, bool calentarMotor = false)
     {
         OpcionesVentana opciones;
         opciones.urlBaseBombas = urlBase;
         opciones.contenido = contenido;
+        opciones.calentarMotor = calentarMotor;
         opciones.separadorDecimal = [] { return separadorPruebas(); };
         opciones.carpetaMotor = QStringLiteral(CARPETA_MOTOR_PRUEBAS);
         vigilarCajas();

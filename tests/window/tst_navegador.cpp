@@ -2,18 +2,68 @@
 
 #include "NavegadorWeb.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QWindow>
 
-// The product page, loaded for real by the browser pane from a local server.
+#include <xcb/xcb.h>
+
+namespace {
+
+// What the X server tells of one window: unmapped or destroyed means the
+// user saw it vanish, if only for a frame.
+class VigilanteX : public QAbstractNativeEventFilter
+{
+public:
+    explicit VigilanteX(WId ventana)
+        : m_ventana(ventana)
+    {
+        qApp->installNativeEventFilter(this);
+    }
+    ~VigilanteX() override { qApp->removeNativeEventFilter(this); }
+
+    [[nodiscard]] QStringList sucesos() const { return m_sucesos; }
+
+    bool nativeEventFilter(const QByteArray &tipo, void *mensaje, qintptr *) override
+    {
+        if (tipo != "xcb_generic_event_t")
+            return false;
+        const auto *suceso = static_cast<const xcb_generic_event_t *>(mensaje);
+        switch (suceso->response_type & ~0x80) {
+        case XCB_UNMAP_NOTIFY:
+            if (reinterpret_cast<const xcb_unmap_notify_event_t *>(suceso)->window == m_ventana)
+                m_sucesos << QStringLiteral("unmap");
+            break;
+        case XCB_DESTROY_NOTIFY:
+            if (reinterpret_cast<const xcb_destroy_notify_event_t *>(suceso)->window == m_ventana)
+                m_sucesos << QStringLiteral("destroy");
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    WId m_ventana;
+    QStringList m_sucesos;
+};
+
+} // namespace
+
+// The product page, loaded for real by the browser pane from a local server,
+// on a real X server.
 class TestNavegador : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void paginaDeLaBombaPulsada();
+    void init() { pedidas.clear(); }
+    void paginasDeLasBombasPulsadas_data();
+    void paginasDeLasBombasPulsadas();
 
 private:
     QTcpServer servidor;
@@ -22,6 +72,7 @@ private:
 
 void TestNavegador::initTestCase()
 {
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QVERIFY(servidor.listen(QHostAddress::LocalHost));
     connect(&servidor, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *s = servidor.nextPendingConnection()) {
@@ -40,22 +91,58 @@ void TestNavegador::initTestCase()
     });
 }
 
-void TestNavegador::paginaDeLaBombaPulsada()
+void TestNavegador::paginasDeLasBombasPulsadas_data()
 {
-    const QString base = QStringLiteral("http://127.0.0.1:%1/images/bombasagua/").arg(servidor.serverPort());
-    VentanaPrueba ventana(&BombasIncorporadas, base);
-    auto *pane = ventana.control<NavegadorWeb>("WebBrowser1");
-    QCOMPARE(pane->vista(), nullptr);
+    QTest::addColumn<bool>("calentar");
+    QTest::newRow("engine started by the first page") << false;
+    QTest::newRow("engine warmed up first") << true;
+}
 
+// Whenever the engine starts, the window stays as it was: same native window,
+// never unmapped. Only the clicked pumps' pages are asked for, nothing else.
+void TestNavegador::paginasDeLasBombasPulsadas()
+{
+    QFETCH(bool, calentar);
+    const QString base = QStringLiteral("http://127.0.0.1:%1/images/bombasagua/").arg(servidor.serverPort());
+    VentanaPrueba ventana(&BombasIncorporadas, base, calentar);
+    auto *pane = ventana.control<NavegadorWeb>("WebBrowser1");
+    QWindow *const ventanaNativa = ventana.form->windowHandle();
+    const WId idNativo = ventana.form->winId();
+    VigilanteX vigilante(idNativo);
+
+    if (calentar) {
+        QSignalSpy listo(pane, &NavegadorWeb::motorListo);
+        QVERIFY(pane->vista() != nullptr || listo.wait(30000));
+        // Warm, but showing no page until one is asked for.
+        QVERIFY(pane->vista() != nullptr);
+        QVERIFY(!pane->vista()->isVisible());
+        QVERIFY(pane->direccion().isEmpty());
+        QVERIFY(pane->vista()->property("title").toString().isEmpty());
+    } else {
+        QCOMPARE(pane->vista(), nullptr);
+    }
+
+    // Listing every pump shows the first; then the user clicks two more.
     VentanaPrueba::pegar(ventana.marca(), QStringLiteral("Todas"));
     VentanaPrueba::pegar(ventana.referencia(), QString());
-    ventana.pulsar("Button2");
-    ventana.pulsarEntrada(1);
+    QStringList esperadas;
+    for (int fila : {0, 1, 2}) {
+        if (fila == 0)
+            ventana.pulsar("Button2");
+        else
+            ventana.pulsarEntrada(fila);
+        const QString codigo = QString::fromUtf8(BombasIncorporadas[fila].codigo);
+        QVERIFY(pane->vista()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(pane->vista()->property("title").toString(), QStringLiteral("Bomba ") + codigo,
+                                  30000);
+        esperadas << QStringLiteral("/images/bombasagua/") + codigo + QStringLiteral(".html");
+    }
+    QCOMPARE(pedidas, esperadas);
 
-    const QString codigo = QString::fromUtf8(BombasIncorporadas[1].codigo);
-    QVERIFY(pane->vista() != nullptr);
-    QTRY_COMPARE_WITH_TIMEOUT(pane->vista()->property("title").toString(), QStringLiteral("Bomba ") + codigo, 30000);
-    QVERIFY(pedidas.contains(QStringLiteral("/images/bombasagua/") + codigo + QStringLiteral(".html")));
+    QCOMPARE(ventana.form->windowHandle(), ventanaNativa);
+    QCOMPARE(ventana.form->winId(), idNativo);
+    QVERIFY(ventanaNativa->isExposed());
+    QCOMPARE(vigilante.sucesos(), QStringList());
 }
 
 VENTANA_TEST_MAIN(TestNavegador)

@@ -1,10 +1,43 @@
 #include "MotorWebEngine.h"
 
+#include <QCoreApplication>
+#include <QQuickWindow>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
+
+bool MotorWebEngine::preparar(QString &)
+{
+    return true; // loaded with its libraries by the module, which prepared the rest
+}
+
+void MotorWebEngine::iniciar()
+{
+    if (m_perfil != nullptr)
+        return;
+    // Drawn in software, a view is a plain widget in the window. Drawn with
+    // OpenGL, Qt would re-create the whole top-level window as an OpenGL one
+    // when the view first appears (a black flash) and compose every repaint
+    // of the window through OpenGL from then on. A product page, a picture
+    // and some text, gains nothing from the GPU.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // Nor need the engine start its GPU thread, which its start waits for.
+    const QByteArray banderas = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!banderas.contains("--disable-gpu"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", banderas + " --disable-gpu");
+    // Off the record: the program keeps nothing between runs, and opens no
+    // cache or cookie files as the engine starts.
+    m_perfil = new QWebEngineProfile(qApp);
+    // The pane shows no page icon: asking the site for one is traffic for nothing.
+    m_perfil->settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+}
 
 QWidget *MotorWebEngine::crearVista(QWidget *parent)
 {
-    return new QWebEngineView(parent);
+    iniciar();
+    auto *vista = new QWebEngineView(parent);
+    vista->setPage(new QWebEnginePage(m_perfil, vista));
+    return vista;
 }
 
 void MotorWebEngine::cargar(QWidget *vista, const QUrl &url)

@@ -4,7 +4,10 @@
 
 #include <QObject>
 
-// The browser pane's engine: Qt WebEngine.
+class QWebEngineProfile;
+
+// The browser pane's engine: Qt WebEngine, drawing in software. Loaded by
+// the module (ModuloMotor) once what it expects is ready.
 class MotorWebEngine : public QObject, public MotorWeb
 {
     Q_OBJECT
@@ -12,6 +15,11 @@ class MotorWebEngine : public QObject, public MotorWeb
     Q_INTERFACES(MotorWeb)
 
 public:
+    [[nodiscard]] bool preparar(QString &error) override;
+    void iniciar() override;
     [[nodiscard]] QWidget *crearVista(QWidget *parent) override;
     void cargar(QWidget *vista, const QUrl &url) override;
+
+private:
+    QWebEngineProfile *m_perfil = nullptr;
 };

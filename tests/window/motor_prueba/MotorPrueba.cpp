@@ -1,0 +1,23 @@
+#include "MotorPrueba.h"
+
+#include <QUrl>
+#include <QWidget>
+
+bool MotorPrueba::preparar(QString &)
+{
+    return true;
+}
+
+void MotorPrueba::iniciar()
+{
+}
+
+QWidget *MotorPrueba::crearVista(QWidget *parent)
+{
+    return new QWidget(parent);
+}
+
+void MotorPrueba::cargar(QWidget *vista, const QUrl &url)
+{
+    vista->setProperty("direccion", url);
+}
