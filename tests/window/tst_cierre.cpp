@@ -14,7 +14,7 @@ private slots:
 
     void cerrar_data();
     void cerrar();
-    void altF4PreguntaYVuelve();
+    void cierreDelGestorPreguntaYVuelve();
 
 private:
     // Answers the next question box with the button of that caption, or the
@@ -22,7 +22,7 @@ private:
     void responder(const QString &boton);
     void anadirLinea() const;
     void copiarConDobleClic() const;
-    void pulsarAltF4() const;
+    void pedirCierreAlGestor() const;
 
     std::unique_ptr<VentanaPrueba> ventana;
     QTimer respuesta;
@@ -133,21 +133,19 @@ void TestCierre::cerrar()
     }
 }
 
-// The window manager makes the window its active one, then takes the keys.
-void TestCierre::pulsarAltF4() const
+// Asks the window manager to close the window, as its close button and the
+// taskbar do: the manager sends the window its close request.
+void TestCierre::pedirCierreAlGestor() const
 {
     const QString ventanaX = QString::number(ventana->form->winId());
-    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
-                                                          ventanaX, QStringLiteral("key"), QStringLiteral("alt+F4")}),
-             0);
+    QCOMPARE(QProcess::execute(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), ventanaX}), 0);
 }
 
-// Alt+F4 goes through the window manager, as the title bar's close button does.
-void TestCierre::altF4PreguntaYVuelve()
+void TestCierre::cierreDelGestorPreguntaYVuelve()
 {
     anadirLinea();
     responder(QStringLiteral("Volver al pedido"));
-    pulsarAltF4();
+    pedirCierreAlGestor();
 
     QTRY_COMPARE_WITH_TIMEOUT(preguntas.size(), 1, 15000);
     QTest::qWait(200);
@@ -155,7 +153,7 @@ void TestCierre::altF4PreguntaYVuelve()
     QCOMPARE(ventana->memo()->blockCount(), 1);
 
     responder(QStringLiteral("Cerrar sin copiar"));
-    pulsarAltF4();
+    pedirCierreAlGestor();
     QTRY_VERIFY_WITH_TIMEOUT(!ventana->form->isVisible(), 15000);
     QCOMPARE(preguntas.size(), 2);
 }
