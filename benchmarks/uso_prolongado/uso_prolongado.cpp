@@ -1,6 +1,8 @@
 // Long use: heap in use (glibc's mallinfo2) after 1,000 and after 20,000
 // rounds of typing in the reference box and of searching, on a real display.
-// A window that keeps its memory flat shows the same figure twice.
+// A window that keeps its memory flat shows the same figure twice. The
+// window's own figures are taken with its pages in a stand-in for the web
+// engine; a last row shows what the engine itself adds.
 //   bench_uso_prolongado [rondas]
 // Without a display it runs itself on a private X server with a window manager.
 #include "UConsultarBombasAgua.h"
@@ -13,9 +15,10 @@
 #include <QTest>
 
 #include <cstdio>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 #include <malloc.h>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -51,12 +54,6 @@ void servirPaginas(QTcpServer &servidor)
     });
 }
 
-struct Prueba
-{
-    const char *nombre;
-    std::function<void(int)> ronda;
-};
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -72,53 +69,69 @@ int main(int argc, char *argv[])
     }
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     int programa = 1;
     QApplication app(programa, argv);
-    const int rondas = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 20000;
+    const int rondas = argc > 1 ? std::max(2000, std::atoi(argv[1])) : 20000;
 
     QTcpServer servidor;
     servirPaginas(servidor);
-    OpcionesVentana opciones;
-    opciones.urlBaseBombas = QStringLiteral("http://127.0.0.1:%1/images/bombasagua/").arg(servidor.serverPort());
-    TForm1 ventana(nullptr, opciones);
-    ventana.show();
-    if (!QTest::qWaitForWindowExposed(&ventana))
-        return 1;
-    auto *referencia = ventana.findChild<QComboBox *>(QStringLiteral("EReferencia"));
-    auto *buscar = ventana.findChild<QPushButton *>(QStringLiteral("Button1"));
-    referencia->setFocus();
-
-    const Prueba pruebas[] = {
-        {"typing a letter and Backspace",
-         [&](int) {
-             QTest::keyClick(referencia, Qt::Key_A);
-             pintar();
-             QTest::keyClick(referencia, Qt::Key_Backspace);
-             pintar();
-         }},
-        {"searching two references in turn",
-         [&](int i) {
-             referencia->setEditText(i % 2 == 0 ? QStringLiteral("PA92538") : QStringLiteral("E104"));
-             buscar->click();
-             pintar();
-         }},
+    // The window alone, its pages in a stand-in for the engine; then, for
+    // comparison, the web engine loading every page.
+    auto crearVentana = [&servidor](const char *carpetaMotor) {
+        OpcionesVentana opciones;
+        opciones.urlBaseBombas = QStringLiteral("http://127.0.0.1:%1/images/bombasagua/").arg(servidor.serverPort());
+        opciones.carpetaMotor = QString::fromUtf8(carpetaMotor);
+        opciones.calentarMotor = false;
+        auto ventana = std::make_unique<TForm1>(nullptr, opciones);
+        ventana->show();
+        if (!QTest::qWaitForWindowExposed(ventana.get()))
+            qFatal("the window was not shown");
+        return ventana;
+    };
+    auto tecleo = [](TForm1 &ventana) {
+        auto *referencia = ventana.findChild<QComboBox *>(QStringLiteral("EReferencia"));
+        referencia->setFocus();
+        return [referencia](int) {
+            QTest::keyClick(referencia, Qt::Key_A);
+            pintar();
+            QTest::keyClick(referencia, Qt::Key_Backspace);
+            pintar();
+        };
+    };
+    auto busqueda = [](TForm1 &ventana) {
+        auto *referencia = ventana.findChild<QComboBox *>(QStringLiteral("EReferencia"));
+        auto *buscar = ventana.findChild<QPushButton *>(QStringLiteral("Button1"));
+        return [referencia, buscar](int i) {
+            referencia->setEditText(i % 2 == 0 ? QStringLiteral("PA92538") : QStringLiteral("E104"));
+            buscar->click();
+            pintar();
+        };
     };
 
-    std::printf("%-34s %14s %14s %9s\n", "heap in use (MB) after rounds", "1,000", QByteArray::number(rondas).constData(), "ratio");
-    for (const Prueba &prueba : pruebas) {
+    std::printf("%-44s %12s %12s %12s %8s\n", "heap in use (MB)", "after 1,000", "after", "rounds", "ratio");
+    auto medir = [](const char *nombre, int veces, const std::function<void(int)> &ronda) {
         // A few rounds first, so caches that fill once are full before the count.
         for (int i = 0; i < 100; ++i)
-            prueba.ronda(i);
+            ronda(i);
         double tras1000 = 0;
-        for (int i = 1; i <= rondas; ++i) {
-            prueba.ronda(i);
+        for (int i = 1; i <= veces; ++i) {
+            ronda(i);
             if (i == 1000)
                 tras1000 = megasEnUso();
         }
         const double alFinal = megasEnUso();
-        std::printf("%-34s %14.2f %14.2f %9.3f\n", prueba.nombre, tras1000, alFinal, alFinal / tras1000);
+        std::printf("%-44s %12.2f %12.2f %12d %8.3f\n", nombre, tras1000, alFinal, veces, alFinal / tras1000);
         std::fflush(stdout);
+    };
+    {
+        auto ventana = crearVentana(CARPETA_MOTOR_PRUEBA);
+        medir("typing a letter and Backspace", rondas, tecleo(*ventana));
+        medir("searching two references in turn", rondas, busqueda(*ventana));
+    }
+    {
+        // The engine takes tens of milliseconds a page: fewer rounds.
+        auto ventana = crearVentana(CARPETA_MOTOR_OBRA);
+        medir("the same, the web engine loading each page", std::max(2000, rondas / 5), busqueda(*ventana));
     }
     return 0;
 }
