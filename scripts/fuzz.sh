@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Runs the fuzz targets of tests/fuzz for as long as one wants.
+#   fuzz.sh [-t seconds | -r runs] [-s seed] [-j targets at once] [-n] [-b build folder] [target...]
+# Without -t or -r each target runs until stopped (Ctrl+C); without targets,
+# all of them, one at a time unless -j says more. The corpus that a target
+# grows is kept in <build>/corpus/<target> for the next run (-n starts it
+# afresh); a failing input is written to <build>/artefactos/. Without -b the
+# targets are built first into build-fuzz/ with clang.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+fuentes=$root/tests/fuzz
+
+limite=() semilla=0 a_la_vez=1 nuevo=false build=''
+while getopts 't:r:s:j:nb:' opcion; do
+  case $opcion in
+    t) limite=(-max_total_time="$OPTARG") ;;
+    r) limite=(-runs="$OPTARG") ;;
+    s) semilla=$OPTARG ;;
+    j) a_la_vez=$OPTARG ;;
+    n) nuevo=true ;;
+    b) build=$OPTARG ;;
+    *) sed -n '2,9p' "${BASH_SOURCE[0]}" >&2; exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+
+if [[ -z $build ]]; then
+  build=$root/build-fuzz
+  cmake -S "$fuentes" -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  cmake --build "$build" --parallel "$(nproc)"
+fi
+objetivos=("$@")
+[[ ${#objetivos[@]} -gt 0 ]] || objetivos=(fuzz_leer_numero fuzz_float_to_str fuzz_texto fuzz_buscar_codigo fuzz_datos_bomba)
+
+export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
+
+correr() {
+  local objetivo=$1 diccionario=()
+  case $objetivo in
+    fuzz_leer_numero) diccionario=(-dict="$fuentes/numeros.dict") ;;
+    fuzz_buscar_codigo | fuzz_datos_bomba) diccionario=(-dict="$fuentes/referencias.dict") ;;
+  esac
+  local corpus=$build/corpus/$objetivo
+  $nuevo && rm -rf "$corpus"
+  mkdir -p "$corpus" "$build/artefactos"
+  # New inputs go into the first folder only: the seeds in the repository stay as they are.
+  "$build/$objetivo" -seed="$semilla" "${limite[@]}" "${diccionario[@]}" -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$build/artefactos/$objetivo-" "$corpus" "$fuentes/semillas/$objetivo"
+}
+
+if [[ ${#objetivos[@]} -eq 1 ]]; then
+  correr "${objetivos[0]}"
+  exit
+fi
+
+# Several targets: each one's output goes to <build>/registros/<target>.log.
+mkdir -p "$build/registros"
+fallidos=()
+pids=() nombres=()
+esperar_uno() {
+  local pid=${pids[0]} nombre=${nombres[0]}
+  pids=("${pids[@]:1}") nombres=("${nombres[@]:1}")
+  if wait "$pid"; then echo "$nombre: sin fallos"; else fallidos+=("$nombre"); echo "$nombre: FALLO (ver registros/$nombre.log)"; fi
+}
+for objetivo in "${objetivos[@]}"; do
+  [[ ${#pids[@]} -lt $a_la_vez ]] || esperar_uno
+  correr "$objetivo" >"$build/registros/$objetivo.log" 2>&1 &
+  pids+=($!) nombres+=("$objetivo")
+done
+while [[ ${#pids[@]} -gt 0 ]]; do esperar_uno; done
+[[ ${#fallidos[@]} -eq 0 ]]
