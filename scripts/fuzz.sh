@@ -56,16 +56,18 @@ fi
 # Several targets: each one's output goes to <build>/registros/<target>.log.
 mkdir -p "$build/registros"
 fallidos=()
-pids=() nombres=()
+declare -A nombres=()
 esperar_uno() {
-  local pid=${pids[0]} nombre=${nombres[0]}
-  pids=("${pids[@]:1}") nombres=("${nombres[@]:1}")
-  if wait "$pid"; then echo "$nombre: sin fallos"; else fallidos+=("$nombre"); echo "$nombre: FALLO (ver registros/$nombre.log)"; fi
+  local terminado rc=0
+  wait -n -p terminado || rc=$?
+  local nombre=${nombres[$terminado]}
+  unset "nombres[$terminado]"
+  if [[ $rc -eq 0 ]]; then echo "$nombre: sin fallos"; else fallidos+=("$nombre"); echo "$nombre: FALLO (ver registros/$nombre.log)"; fi
 }
 for objetivo in "${objetivos[@]}"; do
-  [[ ${#pids[@]} -lt $a_la_vez ]] || esperar_uno
+  [[ ${#nombres[@]} -lt $a_la_vez ]] || esperar_uno
   correr "$objetivo" >"$build/registros/$objetivo.log" 2>&1 &
-  pids+=($!) nombres+=("$objetivo")
+  nombres[$!]=$objetivo
 done
-while [[ ${#pids[@]} -gt 0 ]]; do esperar_uno; done
+while [[ ${#nombres[@]} -gt 0 ]]; do esperar_uno; done
 [[ ${#fallidos[@]} -eq 0 ]]
