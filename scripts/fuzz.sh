@@ -11,7 +11,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 fuentes=$root/tests/fuzz
 
 limite=() semilla=0 a_la_vez=1 nuevo=false build=''
-while getopts 't:r:s:j:nb:' opcion; do
+while getopts 't:r:s:j:nb:h' opcion; do
   case $opcion in
     t) limite=(-max_total_time="$OPTARG") ;;
     r) limite=(-runs="$OPTARG") ;;
@@ -19,7 +19,8 @@ while getopts 't:r:s:j:nb:' opcion; do
     j) a_la_vez=$OPTARG ;;
     n) nuevo=true ;;
     b) build=$OPTARG ;;
-    *) sed -n '2,9p' "${BASH_SOURCE[0]}" >&2; exit 2 ;;
+    h) sed -n '2,8p' "${BASH_SOURCE[0]}"; exit 0 ;;
+    *) sed -n '2,8p' "${BASH_SOURCE[0]}" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
