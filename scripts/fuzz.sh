@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets of tests/fuzz for as long as one wants.
-#   fuzz.sh [-t seconds | -r runs] [-s seed] [-j targets at once] [-n] [-b build folder] [target...]
-# Without -t or -r each target runs until stopped (Ctrl+C); without targets,
-# all of them, one at a time unless -j says more. The corpus that a target
-# grows is kept in <build>/corpus/<target> for the next run (-n starts it
-# afresh); a failing input is written to <build>/artefactos/. Without -b the
-# targets are built first into build-fuzz/ with clang.
+#   fuzz.sh [-t seconds] [-r runs] [-s seed] [-j targets at once] [-n] [-b build folder] [target...]
+# A target stops after -t seconds or -r runs, whichever comes first, else
+# when stopped (Ctrl+C). Without targets, all of them, one at a time unless
+# -j says more. The corpus that a target grows is kept in <build>/corpus/
+# for the next run (-n starts it afresh); an input that fails is written to
+# <build>/artefactos/. Without -b the targets are built first into
+# build-fuzz/ with clang.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 fuentes=$root/tests/fuzz
@@ -13,14 +14,14 @@ fuentes=$root/tests/fuzz
 limite=() semilla=0 a_la_vez=1 nuevo=false build=''
 while getopts 't:r:s:j:nb:h' opcion; do
   case $opcion in
-    t) limite=(-max_total_time="$OPTARG") ;;
-    r) limite=(-runs="$OPTARG") ;;
+    t) limite+=(-max_total_time="$OPTARG") ;;
+    r) limite+=(-runs="$OPTARG") ;;
     s) semilla=$OPTARG ;;
     j) a_la_vez=$OPTARG ;;
     n) nuevo=true ;;
     b) build=$OPTARG ;;
-    h) sed -n '2,8p' "${BASH_SOURCE[0]}"; exit 0 ;;
-    *) sed -n '2,8p' "${BASH_SOURCE[0]}" >&2; exit 2 ;;
+    h) sed -n '2,9p' "${BASH_SOURCE[0]}"; exit 0 ;;
+    *) sed -n '2,9p' "${BASH_SOURCE[0]}" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -36,16 +37,20 @@ objetivos=("$@")
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
 
 correr() {
-  local objetivo=$1 diccionario=()
+  # A dictionary and an input length that fit the target: ten bytes make a
+  # value; references have at most 13 characters.
+  local objetivo=$1 opciones=()
   case $objetivo in
-    fuzz_leer_numero) diccionario=(-dict="$fuentes/numeros.dict") ;;
-    fuzz_buscar_codigo | fuzz_datos_bomba) diccionario=(-dict="$fuentes/referencias.dict") ;;
+    fuzz_leer_numero) opciones=(-dict="$fuentes/numeros.dict" -max_len=512) ;;
+    fuzz_float_to_str) opciones=(-max_len=10) ;;
+    fuzz_texto) opciones=(-max_len=256) ;;
+    fuzz_buscar_codigo | fuzz_datos_bomba) opciones=(-dict="$fuentes/referencias.dict" -max_len=64) ;;
   esac
   local corpus=$build/corpus/$objetivo
   $nuevo && rm -rf "$corpus"
   mkdir -p "$corpus" "$build/artefactos"
   # New inputs go into the first folder only: the seeds in the repository stay as they are.
-  "$build/$objetivo" -seed="$semilla" "${limite[@]}" "${diccionario[@]}" -timeout=10 -print_final_stats=1 \
+  "$build/$objetivo" -seed="$semilla" "${limite[@]}" "${opciones[@]}" -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$build/artefactos/$objetivo-" "$corpus" "$fuentes/semillas/$objetivo"
 }
 

@@ -26,20 +26,27 @@ SIN_COBERTURA QStringView recortar(QStringView texto)
     return texto.mid(inicio, fin - inicio);
 }
 
-// The built-in rows as texts, converted once.
+// The built-in rows as texts, converted and trimmed once: the content is
+// fixed, only the input changes from run to run.
 struct Fila
 {
     QString marca;
     QString referencia;
     QString codigo;
+    QStringView referenciaRecortada;
+    QStringView codigoRecortado;
 };
 
 const std::vector<Fila> &filas()
 {
     static const std::vector<Fila> todas = [] {
         std::vector<Fila> f;
-        for (const EquivalenciaConst &e : EquivalenciasIncorporadas)
-            f.push_back({QString::fromUtf8(e.marca), QString::fromUtf8(e.referencia), QString::fromUtf8(e.codigo)});
+        f.reserve(EquivalenciasIncorporadas.size());
+        for (const EquivalenciaConst &e : EquivalenciasIncorporadas) {
+            f.push_back({QString::fromUtf8(e.marca), QString::fromUtf8(e.referencia), QString::fromUtf8(e.codigo), {}, {}});
+            f.back().referenciaRecortada = recortar(f.back().referencia);
+            f.back().codigoRecortado = recortar(f.back().codigo);
+        }
         return f;
     }();
     return todas;
@@ -48,12 +55,12 @@ const std::vector<Fila> &filas()
 SIN_COBERTURA QString codigoEsperado(const QString &texto)
 {
     const QStringView buscado = recortar(texto);
-    QString codigo;
+    const Fila *ultima = nullptr;
     for (const Fila &fila : filas()) {
-        if (buscado == recortar(fila.referencia) || buscado == recortar(fila.codigo))
-            codigo = fila.codigo;
+        if (buscado == fila.referenciaRecortada || buscado == fila.codigoRecortado)
+            ultima = &fila;
     }
-    return codigo;
+    return ultima != nullptr ? ultima->codigo : QString();
 }
 
 // Blanks, control characters and their neighbours that are no blanks.
