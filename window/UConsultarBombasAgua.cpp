@@ -95,7 +95,13 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
     ejecutar(&TForm1::FormCreate);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The base class's destructor takes the focus out of the boxes, and their
+    // signals would reach handlers of a window already half destroyed.
+    for (QObject *control : findChildren<QObject *>())
+        disconnect(control, nullptr, this, nullptr);
+}
 
 // The two boxes are green through their palette, set once. A style-sheet
 // background would make the style cache a new pixmap at every repaint, and a
