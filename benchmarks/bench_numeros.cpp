@@ -23,11 +23,11 @@ void BM_StrToFloat(benchmark::State &state, const char *text)
         benchmark::DoNotOptimize(platform::StrToFloat(field, kComma));
 }
 
-void BM_LeerNumero(benchmark::State &state, const char *text)
+void BM_ReadNumber(benchmark::State &state, const char *text)
 {
     const QString field = QString::fromLatin1(text);
     for (auto _ : state)
-        benchmark::DoNotOptimize(platform::LeerNumero(field, kComma));
+        benchmark::DoNotOptimize(platform::ReadNumber(field, kComma));
 }
 
 } // namespace
@@ -43,9 +43,9 @@ BENCHMARK_CAPTURE(BM_StrToFloat, price, "12,4");
 BENCHMARK_CAPTURE(BM_StrToFloat, long_amount, "2259,41000000000");
 BENCHMARK_CAPTURE(BM_StrToFloat, one_third, "0,333333333333333");
 
-BENCHMARK_CAPTURE(BM_LeerNumero, empty, "");
-BENCHMARK_CAPTURE(BM_LeerNumero, quantity, "2");
-BENCHMARK_CAPTURE(BM_LeerNumero, fraction, ",5");
-BENCHMARK_CAPTURE(BM_LeerNumero, price, "12,4");
+BENCHMARK_CAPTURE(BM_ReadNumber, empty, "");
+BENCHMARK_CAPTURE(BM_ReadNumber, quantity, "2");
+BENCHMARK_CAPTURE(BM_ReadNumber, fraction, ",5");
+BENCHMARK_CAPTURE(BM_ReadNumber, price, "12,4");
 
 BENCHMARK_MAIN();

@@ -1,7 +1,7 @@
 #include "UBuscarBomba.h"
 
 #include "BombaConst.h"
-#include "Texto.h"
+#include "Text.h"
 
 namespace UBuscarBomba {
 

@@ -275,7 +275,7 @@ long double StrToFloat(const QString &text, QChar decimalSeparator)
     return value;
 }
 
-long double LeerNumero(const QString &fieldText, QChar decimalSeparator)
+long double ReadNumber(const QString &fieldText, QChar decimalSeparator)
 {
     return StrToFloat(QLatin1Char('0') + fieldText, decimalSeparator);
 }

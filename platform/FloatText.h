@@ -21,6 +21,6 @@ namespace platform {
 
 // A field read as a number: "0" + text through StrToFloat, so "" reads 0
 // and a leading sign or blank is an error.
-[[nodiscard]] long double LeerNumero(const QString &fieldText, QChar decimalSeparator);
+[[nodiscard]] long double ReadNumber(const QString &fieldText, QChar decimalSeparator);
 
 } // namespace platform

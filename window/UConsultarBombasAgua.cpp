@@ -7,7 +7,7 @@
 #include "FloatText.h"
 #include "GuardiaPulsacion.h"
 #include "MessageBoxes.h"
-#include "Texto.h"
+#include "Text.h"
 #include "UBuscarBomba.h"
 #include "ValidadorUnaLinea.h"
 
@@ -470,5 +470,5 @@ QString TForm1::textoNumero(long double valor) const
 
 long double TForm1::leerCampo(const QString &texto) const
 {
-    return platform::LeerNumero(texto, m_separador->value());
+    return platform::ReadNumber(texto, m_separador->value());
 }

@@ -1,4 +1,4 @@
-// StrToFloat and the reading of a field (LeerNumero) on any text, with the
+// StrToFloat and the reading of a field (ReadNumber) on any text, with the
 // decimal comma and the decimal point: a text is accepted exactly when it is
 // in the number grammar and its value is finite, an accepted text gives the
 // correctly rounded value, a refused one the conversion error quoting it.
@@ -107,12 +107,12 @@ QString mostrarValor(long double v)
 
 void comprobarLectura(const QString &leido, QChar separador, bool comoCampo, const QString &entrada)
 {
-    // LeerNumero reads the field with a "0" in front of it.
+    // ReadNumber reads the field with a "0" in front of it.
     const QString convertido = comoCampo ? QLatin1Char('0') + leido : leido;
     bool aceptado = true;
     long double valor = 0;
     try {
-        valor = comoCampo ? platform::LeerNumero(leido, separador) : platform::StrToFloat(leido, separador);
+        valor = comoCampo ? platform::ReadNumber(leido, separador) : platform::StrToFloat(leido, separador);
     } catch (const platform::ConversionError &error) {
         aceptado = false;
         const QString esperado = QLatin1Char('\'') + convertido + QStringLiteral("' is not a valid floating point value");

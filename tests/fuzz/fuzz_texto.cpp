@@ -2,7 +2,7 @@
 
 #include "Comprobar.h"
 
-#include "Texto.h"
+#include "Text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t tamano)
 {

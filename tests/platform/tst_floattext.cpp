@@ -12,7 +12,7 @@
 
 using platform::ConversionError;
 using platform::FloatToStr;
-using platform::LeerNumero;
+using platform::ReadNumber;
 using platform::OverflowError;
 using platform::StrToFloat;
 
@@ -387,7 +387,7 @@ void TestFloatText::leerNumero()
     QFETCH(QChar, separator);
     QFETCH(long double, expected);
 
-    QCOMPARE(exact(LeerNumero(text, separator)), exact(expected));
+    QCOMPARE(exact(ReadNumber(text, separator)), exact(expected));
 }
 
 void TestFloatText::leerNumeroRejects_data()
@@ -420,7 +420,7 @@ void TestFloatText::leerNumeroRejects()
     QFETCH(QString, expected);
 
     try {
-        const long double value = LeerNumero(text, separator);
+        const long double value = ReadNumber(text, separator);
         QFAIL(qPrintable(QStringLiteral("read as %1").arg(exact(value))));
     } catch (const ConversionError &error) {
         QCOMPARE(error.message(), expected);

@@ -96,8 +96,8 @@ void TestEscenario::deReferenciaAPedido()
         QStringLiteral("PA92538=") + segunda + QStringLiteral("= ,5 = ") + importe3,
     };
     QCOMPARE(ventana->memo()->toPlainText(), lineas.join(u'\n'));
-    const long double total = platform::LeerNumero(importe1, u',') + platform::LeerNumero(importe2, u',')
-                              + platform::LeerNumero(importe3, u',');
+    const long double total = platform::ReadNumber(importe1, u',') + platform::ReadNumber(importe2, u',')
+                              + platform::ReadNumber(importe3, u',');
     QCOMPARE(ventana->texto("ETotalPedido"), numero(total));
     QCOMPARE(ventana->form->totalPedido(), total);
 

@@ -277,7 +277,7 @@ QString TestUsuarioAleatorio::comprobar() const
         return QStringLiteral("%1 lines for %2 presses: %3").arg(lineas.size()).arg(anadidas->size()).arg(lineas.join(u'|'));
     long double suma = 0;
     for (const QString &linea : lineas)
-        suma = platform::LeerNumero(linea.mid(linea.lastIndexOf(QStringLiteral(" = ")) + 3), u',') + suma;
+        suma = platform::ReadNumber(linea.mid(linea.lastIndexOf(QStringLiteral(" = ")) + 3), u',') + suma;
     const QString total = ventana->texto("ETotalPedido");
     const QString esperado = lineas.isEmpty() ? QString() : platform::FloatToStr(suma, u',');
     if (total != esperado)

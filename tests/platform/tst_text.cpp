@@ -1,11 +1,11 @@
-#include "Texto.h"
+#include "Text.h"
 
 #include <QTest>
 
 using platform::Trim;
 using platform::UpperAscii;
 
-class TestTexto : public QObject
+class TestText : public QObject
 {
     Q_OBJECT
 
@@ -16,7 +16,7 @@ private slots:
     void upperAscii();
 };
 
-void TestTexto::trim_data()
+void TestText::trim_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
@@ -33,7 +33,7 @@ void TestTexto::trim_data()
         << QStringLiteral("\x7f" "A\u00a0") << QStringLiteral("\x7f" "A\u00a0");
 }
 
-void TestTexto::trim()
+void TestText::trim()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
@@ -41,7 +41,7 @@ void TestTexto::trim()
     QCOMPARE(Trim(text), expected);
 }
 
-void TestTexto::upperAscii_data()
+void TestText::upperAscii_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
@@ -54,7 +54,7 @@ void TestTexto::upperAscii_data()
     QTest::newRow("empty") << QString() << QString();
 }
 
-void TestTexto::upperAscii()
+void TestText::upperAscii()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
@@ -62,5 +62,5 @@ void TestTexto::upperAscii()
     QCOMPARE(UpperAscii(text), expected);
 }
 
-QTEST_GUILESS_MAIN(TestTexto)
-#include "tst_texto.moc"
+QTEST_GUILESS_MAIN(TestText)
+#include "tst_text.moc"

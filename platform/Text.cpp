@@ -1,4 +1,4 @@
-#include "Texto.h"
+#include "Text.h"
 
 namespace platform {
 
