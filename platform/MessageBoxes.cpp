@@ -10,11 +10,19 @@ namespace platform {
 
 namespace {
 
-void showBox(QMessageBox::Icon icon, const QString &text, QWidget *parent)
+// Every box: the application's title, the text as plain text, modal for the
+// whole application.
+void prepareBox(QMessageBox &box)
 {
-    QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::Ok, parent);
+    box.setWindowTitle(ApplicationTitle());
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+}
+
+void showBox(QMessageBox::Icon icon, const QString &text, QWidget *parent)
+{
+    QMessageBox box(icon, QString(), text, QMessageBox::Ok, parent);
+    prepareBox(box);
     box.exec();
 }
 
@@ -47,9 +55,8 @@ void ShowException(const std::exception &error, QWidget *parent)
 
 bool AskToProceed(const QString &text, const QString &proceed, const QString &back, QWidget *parent)
 {
-    QMessageBox box(QMessageBox::Question, ApplicationTitle(), text, QMessageBox::NoButton, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
+    QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::NoButton, parent);
+    prepareBox(box);
     QPushButton *proceedButton = box.addButton(proceed, QMessageBox::AcceptRole);
     QPushButton *backButton = box.addButton(back, QMessageBox::RejectRole);
     box.setDefaultButton(backButton);

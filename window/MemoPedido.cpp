@@ -5,6 +5,19 @@
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 
+namespace {
+
+// Every line of the order ends in CR LF, the last one too when it is included.
+QString conFinesDeLinea(QString texto, bool hastaElFinal)
+{
+    texto.replace(u'\n', QStringLiteral("\r\n"));
+    if (hastaElFinal)
+        texto += QStringLiteral("\r\n");
+    return texto;
+}
+
+} // namespace
+
 MemoPedido::MemoPedido(QWidget *parent)
     : QPlainTextEdit(parent)
 {
@@ -12,20 +25,16 @@ MemoPedido::MemoPedido(QWidget *parent)
 
 QString MemoPedido::textoPedido() const
 {
-    if (document()->isEmpty())
-        return {};
-    return toPlainText().replace(u'\n', QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    return document()->isEmpty() ? QString() : conFinesDeLinea(toPlainText(), true);
 }
 
 QMimeData *MemoPedido::createMimeDataFromSelection() const
 {
     const QTextCursor cursor = textCursor();
-    QString texto = cursor.selection().toPlainText().replace(u'\n', QStringLiteral("\r\n"));
     // The last line's end is part of the text, though the editor shows no empty line after it.
-    if (cursor.hasSelection() && cursor.selectionEnd() == document()->characterCount() - 1)
-        texto += QStringLiteral("\r\n");
+    const bool hastaElFinal = cursor.hasSelection() && cursor.selectionEnd() == document()->characterCount() - 1;
     auto *datos = new QMimeData;
-    datos->setText(texto);
+    datos->setText(conFinesDeLinea(cursor.selection().toPlainText(), hastaElFinal));
     return datos;
 }
 

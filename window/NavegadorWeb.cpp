@@ -56,14 +56,8 @@ void NavegadorWeb::calentar()
     // Loading the engine's libraries and its OpenGL driver is most of its
     // cost and needs no GUI: a worker does it and hands the module over.
     m_carga = QThread::create([this, gui = thread(), archivo = archivoMotor()] {
-        QString error;
-        const QString biblioteca = cargarBiblioteca(archivo, error);
-        QObject *raiz = biblioteca.isEmpty() ? nullptr : QPluginLoader(biblioteca).instance();
-        auto *motor = qobject_cast<MotorWeb *>(raiz);
-        if (motor != nullptr && motor->preparar(error))
-            m_preparado = motor;
-        if (raiz != nullptr)
-            raiz->moveToThread(gui);
+        QString error; // the first page tells it
+        m_preparado = cargarMotor(archivo, gui, error);
     });
     m_carga->setParent(this);
     qApp->installEventFilter(this);
@@ -142,15 +136,7 @@ MotorWeb *NavegadorWeb::motor()
     if (m_motor != nullptr)
         return m_motor;
     QString error;
-    const QString biblioteca = cargarBiblioteca(archivoMotor(), error);
-    if (!biblioteca.isEmpty()) {
-        QPluginLoader cargador(biblioteca);
-        auto *motor = qobject_cast<MotorWeb *>(cargador.instance());
-        if (motor == nullptr)
-            error = cargador.errorString();
-        else if (motor->preparar(error))
-            m_motor = motor;
-    }
+    m_motor = cargarMotor(archivoMotor(), thread(), error);
     if (m_motor == nullptr)
         throw platform::Exception(QStringLiteral("No se puede cargar el navegador: ") + error);
     return m_motor;
@@ -171,11 +157,17 @@ QString NavegadorWeb::archivoMotor() const
     return QDir::cleanPath(QDir(carpeta).absoluteFilePath(QStringLiteral(MOTOR_WEB_ARCHIVO)));
 }
 
-QString NavegadorWeb::cargarBiblioteca(const QString &archivo, QString &error)
+MotorWeb *NavegadorWeb::cargarMotor(const QString &archivo, QThread *gui, QString &error)
 {
     QPluginLoader cargador(archivo);
-    if (cargador.load())
-        return cargador.fileName();
-    error = cargador.errorString();
-    return {};
+    QObject *raiz = cargador.instance();
+    auto *motor = qobject_cast<MotorWeb *>(raiz);
+    if (motor == nullptr) {
+        error = cargador.errorString();
+        return nullptr;
+    }
+    const bool preparado = motor->preparar(error);
+    // The module's object lives where the pane does, whichever thread loaded it.
+    raiz->moveToThread(gui);
+    return preparado ? motor : nullptr;
 }

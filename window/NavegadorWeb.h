@@ -48,9 +48,10 @@ protected:
 
 private:
     [[nodiscard]] QString archivoMotor() const;
-    // Loads the module's library; safe on any thread. Returns its file, or
-    // an empty text and the reason in error.
-    [[nodiscard]] static QString cargarBiblioteca(const QString &archivo, QString &error);
+    // Loads the module and readies its engine; safe on any thread. The
+    // module's object then belongs to the GUI thread. Null, and the reason in
+    // error, when the engine cannot be loaded.
+    [[nodiscard]] static MotorWeb *cargarMotor(const QString &archivo, QThread *gui, QString &error);
     [[nodiscard]] MotorWeb *motor();
     void calentar();
     void esperarCarga();

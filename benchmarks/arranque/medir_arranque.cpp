@@ -6,29 +6,20 @@
 // from a click on a pump to its page's request reaching a local server, with
 // the engine cold (clicked at once) and warm (clicked after 3 s).
 //   medir_arranque [runs, 9 by default]
+#include "Escritorio.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-long long ahoraNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 struct Medida
 {
@@ -40,31 +31,7 @@ struct Medida
     bool opengl = false;  // OpenGL driver mapped at the visible window
 };
 
-// The product pages' server: notes when the first request arrives.
-class Servidor : public QTcpServer
-{
-public:
-    Servidor()
-    {
-        listen(QHostAddress::LocalHost);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *s = nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    if (peticion < 0)
-                        peticion = ahoraNs();
-                    s->readAll();
-                    s->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: 27\r\n"
-                             "Connection: close\r\n\r\n<title>Bomba</title>Imagen\n");
-                    s->disconnectFromHost();
-                });
-                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            }
-        });
-    }
-    long long peticion = -1;
-};
-
-Medida medir(const QString &programa, const QStringList &argumentos, Servidor &servidor)
+Medida medir(const QString &programa, const QStringList &argumentos, ServidorPaginas &servidor)
 {
     servidor.peticion = -1;
     QProcess proceso;
@@ -162,24 +129,14 @@ void fila(const char *nombre, const char *formato, double plana, double programa
 
 int main(int argc, char *argv[])
 {
-    // A real X server: without a display, one of our own with a window manager.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("MEDIR_EN_ESCRITORIO")) {
-        qputenv("MEDIR_EN_ESCRITORIO", "1");
-        std::vector<char *> orden = {const_cast<char *>("bash"), const_cast<char *>(ESCRITORIO_SH)};
-        for (int i = 0; i < argc; ++i)
-            orden.push_back(argv[i]);
-        orden.push_back(nullptr);
-        execvp("bash", orden.data());
-        std::perror("bash");
-        return 1;
-    }
+    ejecutarEnEscritorio(argc, argv);
     QCoreApplication app(argc, argv);
     const int veces = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     const QString dir = QCoreApplication::applicationDirPath();
     const QString plana = dir + QStringLiteral("/bench_ventana_plana");
     const QString programa = dir + QStringLiteral("/bench_ventana_programa");
-    Servidor servidor;
-    const QString base = QStringLiteral("http://127.0.0.1:%1/images/bombasagua/").arg(servidor.serverPort());
+    ServidorPaginas servidor;
+    const QString base = servidor.urlBase();
 
     Serie planas, calientes, frias;
     for (int i = 0; i < veces; ++i) {

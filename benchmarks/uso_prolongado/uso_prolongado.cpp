@@ -5,13 +5,12 @@
 // engine; a last row shows what the engine itself adds.
 //   bench_uso_prolongado [rondas]
 // Without a display it runs itself on a private X server with a window manager.
+#include "Escritorio.h"
 #include "UConsultarBombasAgua.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 #include <cstdio>
@@ -36,50 +35,24 @@ void pintar()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-// Serves every product page from this process, as the shop's site would.
-void servirPaginas(QTcpServer &servidor)
-{
-    servidor.listen(QHostAddress::LocalHost);
-    QObject::connect(&servidor, &QTcpServer::newConnection, &servidor, [&servidor] {
-        while (QTcpSocket *s = servidor.nextPendingConnection()) {
-            QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
-                s->readAll();
-                const QByteArray pagina = "<html><body>Bomba</body></html>";
-                s->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
-                         + QByteArray::number(pagina.size()) + "\r\nConnection: close\r\n\r\n" + pagina);
-                s->disconnectFromHost();
-            });
-            QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-        }
-    });
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        // A real display: the cost is in painting, which the headless platform skips.
-        std::vector<char *> args = {const_cast<char *>("bash"), const_cast<char *>(ESCRITORIO_SH)};
-        args.insert(args.end(), argv, argv + argc);
-        args.push_back(nullptr);
-        execvp("bash", args.data());
-        std::perror("bash");
-        return 1;
-    }
+    // A real display: the cost is in painting, which the headless platform skips.
+    ejecutarEnEscritorio(argc, argv);
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     int programa = 1;
     QApplication app(programa, argv);
     const int rondas = argc > 1 ? std::max(2000, std::atoi(argv[1])) : 20000;
 
-    QTcpServer servidor;
-    servirPaginas(servidor);
+    ServidorPaginas servidor;
     // The window alone, its pages in a stand-in for the engine; then, for
     // comparison, the web engine loading every page.
     auto crearVentana = [&servidor](const char *carpetaMotor) {
         OpcionesVentana opciones;
-        opciones.urlBaseBombas = QStringLiteral("http://127.0.0.1:%1/images/bombasagua/").arg(servidor.serverPort());
+        opciones.urlBaseBombas = servidor.urlBase();
         opciones.carpetaMotor = QString::fromUtf8(carpetaMotor);
         opciones.calentarMotor = false;
         auto ventana = std::make_unique<TForm1>(nullptr, opciones);

@@ -22,6 +22,7 @@ private:
     void responder(const QString &boton);
     void anadirLinea() const;
     void copiarConDobleClic() const;
+    void copiarConTeclas(bool todo) const;
     void pedirCierreAlGestor() const;
 
     std::unique_ptr<VentanaPrueba> ventana;
@@ -81,10 +82,24 @@ void TestCierre::copiarConDobleClic() const
     QTest::mouseDClick(ventana->memo()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
 }
 
+// Selects the whole order, or its first line only, and copies it with Ctrl+C.
+void TestCierre::copiarConTeclas(bool todo) const
+{
+    QPlainTextEdit *memo = ventana->memo();
+    memo->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), memo);
+    QTextCursor cursor = memo->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(todo ? QTextCursor::End : QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    memo->setTextCursor(cursor);
+    QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+}
+
 void TestCierre::cerrar_data()
 {
-    // Steps: A adds a line, C copies the order with a double click, O copies
-    // something else from the program afterwards.
+    // Steps: A adds a line, C copies the order with a double click, K with
+    // Ctrl+C, P copies part of it with Ctrl+C, O copies something else from
+    // the program afterwards.
     QTest::addColumn<QString>("pasos");
     QTest::addColumn<QString>("boton");
     QTest::addColumn<bool>("pregunta");
@@ -96,6 +111,8 @@ void TestCierre::cerrar_data()
     QTest::newRow("line not copied, Escape goes back") << "A" << "Escape" << true << false;
     QTest::newRow("line not copied, Enter goes back") << "A" << "Enter" << true << false;
     QTest::newRow("order copied closes at once") << "AAC" << "" << false << true;
+    QTest::newRow("order copied with Ctrl+C closes at once") << "AAK" << "" << false << true;
+    QTest::newRow("part copied with Ctrl+C asks") << "AAP" << "Volver al pedido" << true << false;
     QTest::newRow("copied, then other text copied") << "ACO" << "" << false << true;
     QTest::newRow("line added after the copy") << "ACA" << "Volver al pedido" << true << false;
 }
@@ -112,6 +129,8 @@ void TestCierre::cerrar()
             anadirLinea();
         else if (paso == u'C')
             copiarConDobleClic();
+        else if (paso == u'K' || paso == u'P')
+            copiarConTeclas(paso == u'K');
         else
             QGuiApplication::clipboard()->setText(QStringLiteral("otra cosa"));
     }
