@@ -10,12 +10,13 @@ bash "$root/scripts/build.sh"
 cd "$root/build"
 ctest --output-on-failure --timeout 300
 
-cmake -S "$root" -B "$root/build-san" -DCMAKE_BUILD_TYPE=Debug -DSANEAR=ON >/dev/null
+export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
+cmake -S "$root" -B "$root/build-san" -DCMAKE_BUILD_TYPE=Debug -DSANEAR=ON -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
 cmake --build "$root/build-san" --parallel "$(nproc)"
 cd "$root/build-san"
 ctest --output-on-failure --timeout 300 -LE motor
 
-cmake -S "$root/tests/fuzz" -B "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake -S "$root/tests/fuzz" -B "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
 cmake --build "$root/build-fuzz" --parallel "$(nproc)"
 cd "$root/build-fuzz"
 ctest --output-on-failure --timeout 300
