@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TamanosIncorporados.h"
+
 #include <array>
 
 // One pump of the built-in catalogue, as compiled from bombas.csv.
@@ -24,10 +26,9 @@ struct EquivalenciaConst
     const char *codigo;
 };
 
-inline constexpr int NumBombas = 29;
-
+// NumBombas and NumEquivalencias, the files' row counts, come with the tables.
 using ContenidoBombas = std::array<BombaConst, NumBombas>;
 
 // Generated at build time from catalogue/bombas.csv and catalogue/equivalencias.csv.
 extern const ContenidoBombas BombasIncorporadas;
-extern const std::array<EquivalenciaConst, 997> EquivalenciasIncorporadas;
+extern const std::array<EquivalenciaConst, NumEquivalencias> EquivalenciasIncorporadas;

@@ -7,7 +7,7 @@
 #include <array>
 
 // The pump catalogue as the window holds it: nine parallel columns indexed
-// by record number 1..29 (there is no record 0).
+// by record number 1..NumBombas (there is no record 0).
 class CatalogoBombas
 {
 public:
@@ -26,7 +26,7 @@ public:
     // The content that CargarBombas loads; the built-in catalogue by default.
     explicit CatalogoBombas(const ContenidoBombas &contenido = BombasIncorporadas);
 
-    // Writes every cell of records 1..29 from the content; touches nothing else.
+    // Writes every cell of records 1..NumBombas from the content; touches nothing else.
     void CargarBombas();
 
     // Clears the outputs, then copies those of every record whose Codigo equals

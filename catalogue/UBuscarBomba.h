@@ -1,15 +1,15 @@
 #pragma once
 
+#include "TamanosIncorporados.h"
+
 #include <QString>
 
 #include <array>
 
 // The cross-reference table: any brand's pump reference -> KVR code.
-// Three parallel columns, rows 0..996, empty until the first lookup and
-// refilled by every lookup.
+// Three parallel columns, rows 0..NumEquivalencias - 1 in the order of
+// equivalencias.csv, empty until the first lookup and refilled by every lookup.
 namespace UBuscarBomba {
-
-inline constexpr int NumEquivalencias = 997;
 
 using Columna = std::array<QString, NumEquivalencias>;
 

@@ -6,6 +6,7 @@
 #include "Exceptions.h"
 #include "FloatText.h"
 #include "GuardiaPulsacion.h"
+#include "MarcasCoche.h"
 #include "MessageBoxes.h"
 #include "Text.h"
 #include "UBuscarBomba.h"
@@ -25,23 +26,6 @@ namespace {
 
 const QString NoSeEncuentran = QStringLiteral("No se encuentran");
 const QString Todas = QStringLiteral("Todas");
-
-const QStringList Marcas = {
-    QStringLiteral("Todas"), QStringLiteral("Alfa Romeo"), QStringLiteral("Audi"),
-    QStringLiteral("BMW"), QStringLiteral("Chevrolet"), QStringLiteral("Chrysler"),
-    QStringLiteral("Citroen"), QStringLiteral("Dacia"), QStringLiteral("Daewoo"),
-    QStringLiteral("Fiat"), QStringLiteral("Ford"), QStringLiteral("Honda"),
-    QStringLiteral("Hyundai"), QStringLiteral("Isuzu"), QStringLiteral("Jaguar"),
-    QStringLiteral("Jeep"), QStringLiteral("Kia"), QStringLiteral("Lada"),
-    QStringLiteral("Lancia"), QStringLiteral("Mercedes"), QStringLiteral("Mazda"),
-    QStringLiteral("Mini"), QStringLiteral("Mitsubishi"), QStringLiteral("Nissan"),
-    QStringLiteral("Opel"), QStringLiteral("Peugeot"), QStringLiteral("Porsche"),
-    QStringLiteral("Renault"), QStringLiteral("Rover"), QStringLiteral("Saab"),
-    QStringLiteral("Seat"), QStringLiteral("Skoda"), QStringLiteral("Smart"),
-    QStringLiteral("Ssangyong"), QStringLiteral("Subaru"), QStringLiteral("Suzuki"),
-    QStringLiteral("Tata"), QStringLiteral("Toyota"), QStringLiteral("Vauxhall"),
-    QStringLiteral("Volkswagen"), QStringLiteral("Volvo"),
-};
 
 // Outer size of the window, frame and title bar included, and the least
 // client area that holds every control.
@@ -182,7 +166,8 @@ void TForm1::CargarMarcas()
 {
     ui->EMarca->clear();
     ui->EMarca->clearEditText();
-    ui->EMarca->addItems(Marcas);
+    ui->EMarca->addItem(Todas);
+    ui->EMarca->addItems(MarcasCoche);
     ui->EMarca->setEditText(Todas);
 }
 

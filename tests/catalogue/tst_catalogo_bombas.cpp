@@ -167,7 +167,7 @@ void TestCatalogoBombas::codigoRepetidoGanaElUltimo_data()
 {
     QTest::addColumn<int>("anterior");
     QTest::addColumn<int>("posterior");
-    QTest::newRow("first and last record") << 1 << 29;
+    QTest::newRow("first and last record") << 1 << NumBombas;
     QTest::newRow("two records apart") << 12 << 14;
     QTest::newRow("next to each other") << 27 << 28;
 }

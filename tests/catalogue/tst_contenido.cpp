@@ -1,8 +1,12 @@
-// Every figure the built-in content has to meet, one row each, checked on the
-// compiled tables: the cross-reference table as a fill leaves it, and the
-// catalogue constants. Each figure is computed as text, so a failure shows the
-// figure's name, what the content holds and what it should hold.
+// The built-in content, checked on the compiled tables: the cross-reference
+// table as a fill leaves it, and the catalogue constants. Two groups: rules
+// that hold for any valid catalogue (tabla, catalogo), and the figures of the
+// content shipped today (contenidoEntregado), which an edit of the CSV files
+// may change and then updates with them. Each figure is computed as text, so
+// a failure shows the figure's name, what the content holds and what it
+// should hold.
 #include "BombaConst.h"
+#include "MarcasCoche.h"
 #include "UBuscarBomba.h"
 
 #include <QMap>
@@ -50,11 +54,6 @@ enum Precio { Coste, PVPDolz, PrecioIntercambio, PrecioInternet };
 
 const QStringList marcasVag{"AUDI", "SEAT", "SKODA", "VOLKSWAGEN"};
 const QStringList marcasBombaVariosCodigos{"BUGATTI", "DELPHI", "QUINTON HAZELL", "SALERI", "SKF", "VALEO"};
-const QStringList marcasCaja{
-    "Alfa Romeo", "Audi", "BMW", "Chevrolet", "Chrysler", "Citroen", "Dacia", "Daewoo", "Fiat", "Ford",
-    "Honda", "Hyundai", "Isuzu", "Jaguar", "Jeep", "Kia", "Lada", "Lancia", "Mercedes", "Mazda", "Mini",
-    "Mitsubishi", "Nissan", "Opel", "Peugeot", "Porsche", "Renault", "Rover", "Saab", "Seat", "Skoda",
-    "Smart", "Ssangyong", "Subaru", "Suzuki", "Tata", "Toyota", "Vauxhall", "Volkswagen", "Volvo"};
 
 Contenido leerContenido()
 {
@@ -220,10 +219,23 @@ class TestContenido : public QObject
 
 private slots:
     void initTestCase() { m_contenido = leerContenido(); }
+    // Rules that any valid catalogue meets.
     void tabla_data();
     void tabla() { comprobar(); }
     void catalogo_data();
     void catalogo() { comprobar(); }
+    // The shipped content's own figures.
+    void contenidoEntregado_data();
+    void contenidoEntregado()
+    {
+        QFETCH(Cifra, cifra);
+        QFETCH(QString, esperada);
+        const QString tiene = cifra(m_contenido);
+        QVERIFY2(tiene == esperada,
+                 qPrintable(QStringLiteral("the shipped content changed: update these figures with it "
+                                           "(contenidoEntregado_data). Now \"%1\", written \"%2\"")
+                                .arg(tiene, esperada)));
+    }
 
 private:
     void comprobar()
@@ -241,7 +253,6 @@ void TestContenido::tabla_data()
     QTest::addColumn<Cifra>("cifra");
     QTest::addColumn<QString>("esperada");
 
-    QTest::newRow("rows") << +[](const Contenido &c) { return QString::number(c.filas.size()); } << "997";
     QTest::newRow("fill equals the built-in rows") << +[](const Contenido &c) {
         QStringList malas;
         for (std::size_t i = 0; i < EquivalenciasIncorporadas.size(); ++i) {
@@ -270,25 +281,6 @@ void TestContenido::tabla_data()
                         malas.append(celda);
         return infractores(malas);
     } << "";
-    QTest::newRow("rows per brand") << +[](const Contenido &c) {
-        QMap<QString, int> porMarca;
-        for (const Fila &f : c.filas)
-            ++porMarca[f.marca];
-        return recuento(porMarca);
-    } << recuento({{"SEAT", 96}, {"SKODA", 96}, {"VOLKSWAGEN", 96}, {"AUDI", 91}, {"FORD", 47},
-                   {"QUINTON HAZELL", 32}, {"AIRTEX", 30}, {"SALERI", 30}, {"DOLZ", 29}, {"KVR", 29},
-                   {"SKF", 27}, {"VALEO", 27}, {"RENAULT", 25}, {"METELLI", 23}, {"GRAF", 22}, {"OPEL", 21},
-                   {"BUGATTI", 20}, {"RUVILLE", 20}, {"DELPHI", 19}, {"CITROEN", 15}, {"PEUGEOT", 15},
-                   {"SASIC", 14}, {"SUZUKI", 13}, {"VAUXHALL", 13}, {"HEPU", 12}, {"FIAT", 10}, {"VOLVO", 10},
-                   {"FIRST LINE", 7}, {"LANCIA", 7}, {"NISSAN", 7}, {"MAZDA", 6}, {"OPEL VAN", 6}, {"SAAB", 5},
-                   {"CHRYSLER", 4}, {"DACIA", 4}, {"DODGE", 4}, {"GGT", 4}, {"JEEP", 4}, {"MITSUBISHI", 4},
-                   {"KWP", 3}, {"RENAULT VAN", 3}, {"ROVER", 3}, {"TEMOT", 3}, {"AUTEX", 2}, {"CONTITECH", 2},
-                   {"GATES", 2}, {"HUTCHINSON", 2}, {"HYUNDAI", 2}, {"IDROMEC", 2}, {"MEYLE", 2},
-                   {"NISSAN VAN", 2}, {"SACHS", 2}, {"TOYOTA", 2}, {"AISIN", 1}, {"ALFA ROMEO", 1},
-                   {"AQUAPLUS", 1}, {"BOSCH", 1}, {"CADILLAC", 1}, {"CIFAM", 1}, {"GENERAL MOTORS", 1},
-                   {"GERI", 1}, {"GK", 1}, {"GP", 1}, {"HERTH", 1}, {"HK", 1}, {"HONDA", 1}, {"LADA", 1},
-                   {"MINI", 1}, {"OPTIMAL", 1}, {"PEX", 1}, {"SWAG", 1}, {"Saleri SIL", 1}, {"TRISCAN", 1},
-                   {"VEMO", 1}});
     QTest::newRow("brands: capitals and blanks, 2..14 characters") << +[](const Contenido &c) {
         QSet<QString> malas;
         for (const Fila &f : c.filas) {
@@ -300,19 +292,6 @@ void TestContenido::tabla_data()
         }
         return infractores(QStringList(malas.cbegin(), malas.cend()));
     } << "";
-
-    QTest::newRow("codes are the catalogue's keys") << +[](const Contenido &c) {
-        QSet<QString> tabla, catalogo;
-        for (const Fila &f : c.filas)
-            tabla.insert(f.codigo);
-        for (const Registro &r : c.registros)
-            catalogo.insert(r.codigo);
-        QStringList diferencia = (tabla - catalogo).values() + (catalogo - tabla).values();
-        return QStringLiteral("%1 codes; not in both: %2").arg(tabla.size()).arg(infractores(diferencia));
-    } << "29 codes; not in both: ";
-    QTest::newRow("one contiguous run per code") << +[](const Contenido &c) {
-        return QString::number(c.tramos.size());
-    } << "29";
     QTest::newRow("run order neither alphabetical nor the catalogue's") << +[](const Contenido &c) {
         QStringList orden, catalogo;
         for (const Tramo &t : c.tramos)
@@ -325,14 +304,6 @@ void TestContenido::tabla_data()
             : orden == catalogo    ? QStringLiteral("catalogue order")
                                    : QStringLiteral("own order");
     } << "own order";
-    QTest::newRow("run sizes") << +[](const Contenido &c) {
-        QList<qsizetype> tamanos;
-        for (const Tramo &t : c.tramos)
-            tamanos.append(t.filas);
-        std::sort(tamanos.begin(), tamanos.end());
-        return rango(tamanos.first(), tamanos.last())
-            + QStringLiteral(", median %1").arg(tamanos[tamanos.size() / 2]);
-    } << "12..86, median 26";
     QTest::newRow("each run begins with its KVR row") << +[](const Contenido &c) {
         QStringList malos;
         for (const Tramo &t : c.tramos) {
@@ -382,13 +353,188 @@ void TestContenido::tabla_data()
         }
         return infractores(malos);
     } << "";
+    QTest::newRow("slash rows: the row before, then four characters") << +[](const Contenido &c) {
+        QStringList malas;
+        for (qsizetype i = 1; i < c.filas.size(); ++i) {
+            const QStringList partes = c.filas[i].referencia.split(u'/');
+            if (partes.size() > 1
+                && (partes.size() != 2 || partes[1].size() != 4 || c.filas[i - 1].referencia != partes[0]
+                    || c.filas[i - 1].codigo != c.filas[i].codigo))
+                malas.append(c.filas[i].referencia);
+        }
+        return infractores(malas);
+    } << "";
+    QTest::newRow("codes are the catalogue's keys") << +[](const Contenido &c) {
+        QSet<QString> tabla, catalogo;
+        for (const Fila &f : c.filas)
+            tabla.insert(f.codigo);
+        for (const Registro &r : c.registros)
+            catalogo.insert(r.codigo);
+        return infractores((tabla - catalogo).values() + (catalogo - tabla).values());
+    } << "";
+    QTest::newRow("one contiguous run per code") << +[](const Contenido &c) {
+        QSet<QString> vistos;
+        QStringList repetidos;
+        for (const Tramo &t : c.tramos)
+            if (vistos.contains(t.codigo))
+                repetidos.append(t.codigo);
+            else
+                vistos.insert(t.codigo);
+        return infractores(repetidos);
+    } << "";
+}
+
+void TestContenido::catalogo_data()
+{
+    QTest::addColumn<Cifra>("cifra");
+    QTest::addColumn<QString>("esperada");
+
+    QTest::newRow("RefKVR equals Codigo") << +[](const Contenido &c) {
+        QStringList malos;
+        for (const Registro &r : c.registros)
+            if (r.refKVR != r.codigo)
+                malos.append(r.codigo);
+        return infractores(malos);
+    } << "";
+    QTest::newRow("records naming no make of the make box") << +[](const Contenido &c) {
+        QStringList malos;
+        for (const Registro &r : c.registros) {
+            const QStringList nombres = r.aplicaciones.split(QStringLiteral(", "));
+            if (std::none_of(nombres.cbegin(), nombres.cend(),
+                             [](const QString &n) { return MarcasCoche.contains(n); }))
+                malos.append(r.codigo);
+        }
+        return infractores(malos);
+    } << "";
+    QTest::newRow("box makes inside another name") << +[](const Contenido &c) {
+        QStringList malas;
+        for (const QString &caja : MarcasCoche)
+            for (const QString &nombre : nombresAplicaciones(c))
+                if (nombre.toUpper() != caja.toUpper() && nombre.toUpper().contains(caja.toUpper()))
+                    malas.append(caja + QStringLiteral(" in ") + nombre);
+        return infractores(malas);
+    } << "";
+    QTest::newRow("prices in whole cents, none in whole euros") << +[](const Contenido &c) {
+        QStringList malos;
+        for (const Registro &r : c.registros)
+            for (long double precio : r.precios)
+                if (precio != static_cast<long double>(centimos(precio)) / 100 || centimos(precio) % 100 == 0)
+                    malos.append(r.codigo);
+        return infractores(malos);
+    } << "";
+    QTest::newRow("PrecioIntercambio is Coste x 2.8, never half a cent") << +[](const Contenido &c) {
+        QStringList malos;
+        for (const Registro &r : c.registros) {
+            const qint64 por28 = 28 * centimos(r.precios[Coste]); // tenths of a cent
+            if (por28 % 10 == 5 || centimos(r.precios[PrecioIntercambio]) != (por28 + 5) / 10)
+                malos.append(r.codigo);
+        }
+        return infractores(malos);
+    } << "";
+    QTest::newRow("PrecioInternet is PrecioIntercambio x 1.5, half a cent to the even one")
+        << +[](const Contenido &c) {
+               QStringList malos;
+               for (const Registro &r : c.registros)
+                   if (centimos(r.precios[PrecioInternet]) != porUnoCincoPar(centimos(r.precios[PrecioIntercambio])))
+                       malos.append(r.codigo);
+               return infractores(malos);
+           } << "";
+    QTest::newRow("Coste < PrecioIntercambio < PrecioInternet < PVPDolz") << +[](const Contenido &c) {
+        QStringList malos;
+        for (const Registro &r : c.registros)
+            if (!(r.precios[Coste] < r.precios[PrecioIntercambio]
+                  && r.precios[PrecioIntercambio] < r.precios[PrecioInternet]
+                  && r.precios[PrecioInternet] < r.precios[PVPDolz]))
+                malos.append(r.codigo);
+        return infractores(malos);
+    } << "";
+    QTest::newRow("codes distinct, of the three forms") << +[](const Contenido &c) {
+        QSet<QString> vistos;
+        QStringList malos;
+        for (const Registro &r : c.registros) {
+            const QString forma = formaCodigo(r.codigo);
+            if (vistos.contains(r.codigo) || (forma != u"A999" && forma != u"AA999" && forma != u"A999-9"))
+                malos.append(r.codigo);
+            vistos.insert(r.codigo);
+        }
+        return infractores(malos);
+    } << "";
+    QTest::newRow("RefDolz and RefAirtex: forms, each distinct") << +[](const Contenido &c) {
+        QSet<QString> dolz, airtex;
+        QStringList malos;
+        for (const Registro &r : c.registros) {
+            if (formaCodigo(r.refDolz) != u"A999" || r.refAirtex.size() != 4 || !soloDigitos(r.refAirtex)
+                || dolz.contains(r.refDolz) || airtex.contains(r.refAirtex))
+                malos.append(r.codigo);
+            dolz.insert(r.refDolz);
+            airtex.insert(r.refAirtex);
+        }
+        return infractores(malos);
+    } << "";
+    QTest::newRow("application texts: makes joined by a comma and a blank") << +[](const Contenido &c) {
+        QStringList malos;
+        for (const Registro &r : c.registros)
+            for (const QString &nombre : r.aplicaciones.split(QStringLiteral(", ")))
+                if (nombre.isEmpty() || nombre.trimmed() != nombre || nombre.contains(u','))
+                    malos.append(r.codigo);
+        return infractores(malos);
+    } << "";
+    QTest::newRow("make box: 40 makes, alphabetical but Mercedes before Mazda") << +[](const Contenido &) {
+        QStringList orden = MarcasCoche;
+        const qsizetype mercedes = orden.indexOf(QStringLiteral("Mercedes"));
+        if (mercedes < 0 || orden.value(mercedes + 1) != u"Mazda")
+            return QStringLiteral("Mercedes not just before Mazda");
+        orden.swapItemsAt(mercedes, mercedes + 1);
+        QStringList alfabetico = orden;
+        alfabetico.sort();
+        return QStringLiteral("%1 makes, %2")
+            .arg(orden.size())
+            .arg(orden == alfabetico ? QStringLiteral("in order") : QStringLiteral("out of order"));
+    } << "40 makes, in order";
+}
+
+// The figures of the content shipped in catalogue/*.csv: counts, ranges and
+// lists that any edit of the files may change, a price update included.
+void TestContenido::contenidoEntregado_data()
+{
+    QTest::addColumn<Cifra>("cifra");
+    QTest::addColumn<QString>("esperada");
+
+    // The cross-reference table.
+    QTest::newRow("rows") << +[](const Contenido &c) { return QString::number(c.filas.size()); } << "997";
+    QTest::newRow("rows per brand") << +[](const Contenido &c) {
+        QMap<QString, int> porMarca;
+        for (const Fila &f : c.filas)
+            ++porMarca[f.marca];
+        return recuento(porMarca);
+    } << recuento({{"SEAT", 96}, {"SKODA", 96}, {"VOLKSWAGEN", 96}, {"AUDI", 91}, {"FORD", 47},
+                   {"QUINTON HAZELL", 32}, {"AIRTEX", 30}, {"SALERI", 30}, {"DOLZ", 29}, {"KVR", 29},
+                   {"SKF", 27}, {"VALEO", 27}, {"RENAULT", 25}, {"METELLI", 23}, {"GRAF", 22}, {"OPEL", 21},
+                   {"BUGATTI", 20}, {"RUVILLE", 20}, {"DELPHI", 19}, {"CITROEN", 15}, {"PEUGEOT", 15},
+                   {"SASIC", 14}, {"SUZUKI", 13}, {"VAUXHALL", 13}, {"HEPU", 12}, {"FIAT", 10}, {"VOLVO", 10},
+                   {"FIRST LINE", 7}, {"LANCIA", 7}, {"NISSAN", 7}, {"MAZDA", 6}, {"OPEL VAN", 6}, {"SAAB", 5},
+                   {"CHRYSLER", 4}, {"DACIA", 4}, {"DODGE", 4}, {"GGT", 4}, {"JEEP", 4}, {"MITSUBISHI", 4},
+                   {"KWP", 3}, {"RENAULT VAN", 3}, {"ROVER", 3}, {"TEMOT", 3}, {"AUTEX", 2}, {"CONTITECH", 2},
+                   {"GATES", 2}, {"HUTCHINSON", 2}, {"HYUNDAI", 2}, {"IDROMEC", 2}, {"MEYLE", 2},
+                   {"NISSAN VAN", 2}, {"SACHS", 2}, {"TOYOTA", 2}, {"AISIN", 1}, {"ALFA ROMEO", 1},
+                   {"AQUAPLUS", 1}, {"BOSCH", 1}, {"CADILLAC", 1}, {"CIFAM", 1}, {"GENERAL MOTORS", 1},
+                   {"GERI", 1}, {"GK", 1}, {"GP", 1}, {"HERTH", 1}, {"HK", 1}, {"HONDA", 1}, {"LADA", 1},
+                   {"MINI", 1}, {"OPTIMAL", 1}, {"PEX", 1}, {"SWAG", 1}, {"Saleri SIL", 1}, {"TRISCAN", 1},
+                   {"VEMO", 1}});
+    QTest::newRow("run sizes") << +[](const Contenido &c) {
+        QList<qsizetype> tamanos;
+        for (const Tramo &t : c.tramos)
+            tamanos.append(t.filas);
+        std::sort(tamanos.begin(), tamanos.end());
+        return rango(tamanos.first(), tamanos.last())
+            + QStringLiteral(", median %1").arg(tamanos[tamanos.size() / 2]);
+    } << "12..86, median 26";
     QTest::newRow("code forms") << +[](const Contenido &c) {
         QMap<QString, int> formas;
         for (const Tramo &t : c.tramos)
             ++formas[formaCodigo(t.codigo)];
         return recuento(formas);
     } << "A999 21, A999-9 2, AA999 6";
-
     QTest::newRow("reference lengths") << +[](const Contenido &c) {
         qsizetype menor = 1000, mayor = 0;
         for (const Fila &f : c.filas) {
@@ -422,17 +568,6 @@ void TestContenido::tabla_data()
                 ++porMarca[f.marca];
         return recuento(porMarca);
     } << "QUINTON HAZELL 1, SALERI 2";
-    QTest::newRow("slash rows: the row before, then four characters") << +[](const Contenido &c) {
-        QStringList malas;
-        for (qsizetype i = 1; i < c.filas.size(); ++i) {
-            const QStringList partes = c.filas[i].referencia.split(u'/');
-            if (partes.size() > 1
-                && (partes.size() != 2 || partes[1].size() != 4 || c.filas[i - 1].referencia != partes[0]
-                    || c.filas[i - 1].codigo != c.filas[i].codigo))
-                malas.append(c.filas[i].referencia);
-        }
-        return infractores(malas);
-    } << "";
     QTest::newRow("slash prefixes found again under a later code") << +[](const Contenido &c) {
         int n = 0;
         for (qsizetype i = 0; i < c.filas.size(); ++i) {
@@ -464,7 +599,6 @@ void TestContenido::tabla_data()
                }
                return QString::number(n);
            } << "2";
-
     QTest::newRow("distinct references") << +[](const Contenido &c) {
         return QString::number(filasPorReferencia(c).size());
     } << "606";
@@ -525,13 +659,15 @@ void TestContenido::tabla_data()
         }
         return recuento(repetidas);
     } << "SEAT 1, SKODA 1";
-}
+    QTest::newRow("codes in the table") << +[](const Contenido &c) {
+        QSet<QString> codigos;
+        for (const Fila &f : c.filas)
+            codigos.insert(f.codigo);
+        return QString::number(codigos.size());
+    } << "29";
+    QTest::newRow("runs") << +[](const Contenido &c) { return QString::number(c.tramos.size()); } << "29";
 
-void TestContenido::catalogo_data()
-{
-    QTest::addColumn<Cifra>("cifra");
-    QTest::addColumn<QString>("esperada");
-
+    // The pump catalogue.
     QTest::newRow("records") << +[](const Contenido &c) { return QString::number(c.registros.size()); } << "29";
     QTest::newRow("code forms, all distinct") << +[](const Contenido &c) {
         QMap<QString, int> formas;
@@ -542,13 +678,6 @@ void TestContenido::catalogo_data()
         }
         return recuento(formas) + QStringLiteral("; %1 distinct").arg(distintos.size());
     } << "A999 21, A999-9 2, AA999 6; 29 distinct";
-    QTest::newRow("RefKVR equals Codigo") << +[](const Contenido &c) {
-        QStringList malos;
-        for (const Registro &r : c.registros)
-            if (r.refKVR != r.codigo)
-                malos.append(r.codigo);
-        return infractores(malos);
-    } << "";
     QTest::newRow("RefDolz and RefAirtex: forms, distinct") << +[](const Contenido &c) {
         QSet<QString> dolz, airtex;
         QStringList malos;
@@ -584,27 +713,9 @@ void TestContenido::catalogo_data()
         }
         return rango(menor, mayor) + QStringLiteral("; badly joined: ") + infractores(malos);
     } << "1..7; badly joined: ";
-    QTest::newRow("records naming no make of the make box") << +[](const Contenido &c) {
-        QStringList malos;
-        for (const Registro &r : c.registros) {
-            const QStringList nombres = r.aplicaciones.split(QStringLiteral(", "));
-            if (std::none_of(nombres.cbegin(), nombres.cend(),
-                             [](const QString &n) { return marcasCaja.contains(n); }))
-                malos.append(r.codigo);
-        }
-        return infractores(malos);
-    } << "";
-    QTest::newRow("box makes inside another name") << +[](const Contenido &c) {
-        QStringList malas;
-        for (const QString &caja : marcasCaja)
-            for (const QString &nombre : nombresAplicaciones(c))
-                if (nombre.toUpper() != caja.toUpper() && nombre.toUpper().contains(caja.toUpper()))
-                    malas.append(caja + QStringLiteral(" in ") + nombre);
-        return infractores(malas);
-    } << "";
     QTest::newRow("box makes in no record") << +[](const Contenido &c) {
         const QStringList nombres = nombresAplicaciones(c);
-        return QString::number(std::count_if(marcasCaja.cbegin(), marcasCaja.cend(),
+        return QString::number(std::count_if(MarcasCoche.cbegin(), MarcasCoche.cend(),
                                              [&nombres](const QString &m) { return !nombres.contains(m); }));
     } << "21";
     QTest::newRow("a text holds \"Ford, Mazda\"") << +[](const Contenido &c) {
@@ -613,15 +724,6 @@ void TestContenido::catalogo_data()
         });
         return hay ? QStringLiteral("yes") : QStringLiteral("no");
     } << "yes";
-
-    QTest::newRow("prices in whole cents, none in whole euros") << +[](const Contenido &c) {
-        QStringList malos;
-        for (const Registro &r : c.registros)
-            for (long double precio : r.precios)
-                if (precio != static_cast<long double>(centimos(precio)) / 100 || centimos(precio) % 100 == 0)
-                    malos.append(r.codigo);
-        return infractores(malos);
-    } << "";
     QTest::newRow("Coste range") << +[](const Contenido &c) { return rangoPrecio(c, Coste); } << "11.29..15.71";
     QTest::newRow("PrecioIntercambio range") << +[](const Contenido &c) {
         return rangoPrecio(c, PrecioIntercambio);
@@ -630,37 +732,11 @@ void TestContenido::catalogo_data()
         return rangoPrecio(c, PrecioInternet);
     } << "47.42..65.98";
     QTest::newRow("PVPDolz range") << +[](const Contenido &c) { return rangoPrecio(c, PVPDolz); } << "64.31..120.94";
-    QTest::newRow("PrecioIntercambio is Coste x 2.8, never half a cent") << +[](const Contenido &c) {
-        QStringList malos;
-        for (const Registro &r : c.registros) {
-            const qint64 por28 = 28 * centimos(r.precios[Coste]); // tenths of a cent
-            if (por28 % 10 == 5 || centimos(r.precios[PrecioIntercambio]) != (por28 + 5) / 10)
-                malos.append(r.codigo);
-        }
-        return infractores(malos);
-    } << "";
-    QTest::newRow("PrecioInternet is PrecioIntercambio x 1.5, half a cent to the even one")
-        << +[](const Contenido &c) {
-               QStringList malos;
-               for (const Registro &r : c.registros)
-                   if (centimos(r.precios[PrecioInternet]) != porUnoCincoPar(centimos(r.precios[PrecioIntercambio])))
-                       malos.append(r.codigo);
-               return infractores(malos);
-           } << "";
     QTest::newRow("records where x 1.5 ends in half a cent") << +[](const Contenido &c) {
         return QString::number(std::count_if(c.registros.cbegin(), c.registros.cend(), [](const Registro &r) {
             return centimos(r.precios[PrecioIntercambio]) % 2 != 0;
         }));
     } << "4";
-    QTest::newRow("Coste < PrecioIntercambio < PrecioInternet < PVPDolz") << +[](const Contenido &c) {
-        QStringList malos;
-        for (const Registro &r : c.registros)
-            if (!(r.precios[Coste] < r.precios[PrecioIntercambio]
-                  && r.precios[PrecioIntercambio] < r.precios[PrecioInternet]
-                  && r.precios[PrecioInternet] < r.precios[PVPDolz]))
-                malos.append(r.codigo);
-        return infractores(malos);
-    } << "";
 }
 
 QTEST_GUILESS_MAIN(TestContenido)

@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t tam
     // lookup rewrites before it reads them.
     QString obtenido;
     if ((modo & 4) != 0) {
-        QString &celda = UBuscarBomba::EqReferencia[modo % UBuscarBomba::NumEquivalencias];
+        QString &celda = UBuscarBomba::EqReferencia[modo % NumEquivalencias];
         celda = texto;
         obtenido = UBuscarBomba::BuscarCodigo(celda);
     } else {

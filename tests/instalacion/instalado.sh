@@ -5,10 +5,11 @@
 # folder, moves the installed tree, starts the installed program on a desktop
 # of its own and has it show a product page from a local server through the
 # installed engine module.
-#   instalado.sh <source folder> <work folder>
+#   instalado.sh <source folder> <work folder> [package build folder]
 set -euo pipefail
 fuente=$(cd "$1" && pwd)
 trabajo=$2
+obra=${3:-$trabajo/obra}
 aqui=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 id=es.trevanto.ConsultarBombasAgua
 
@@ -35,9 +36,9 @@ puerto=$(sed -n 's/.* port \([0-9]*\).*/\1/p' servidor.out)
 [[ -n $puerto ]] || fallo "the local server did not start"
 
 echo "== package"
-bash "$fuente/scripts/paquete.sh" "$trabajo/obra" "-DURL_BASE_BOMBAS=http://127.0.0.1:$puerto/images/bombasagua/" \
+bash "$fuente/scripts/paquete.sh" "$obra" "-DURL_BASE_BOMBAS=http://127.0.0.1:$puerto/images/bombasagua/" \
   >paquete.log 2>&1 || { cat paquete.log >&2; fallo "scripts/paquete.sh"; }
-paquete=$(ls obra/*.deb)
+paquete=$(ls "$obra"/*.deb)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 dpkg-deb --contents "$paquete" >contenido.txt
 for f in usr/bin/ConsultarBombasAgua \
@@ -59,7 +60,7 @@ dpkg-deb -x "$paquete" contenido
 for binario in contenido/usr/bin/ConsultarBombasAgua \
                "contenido/usr/lib/$multiarch/consultar-bombas-agua/libnavegador_motor.so" \
                "contenido/usr/lib/$multiarch/consultar-bombas-agua/libnavegador_web.so"; do
-  for ruta in "$fuente" "$trabajo"; do
+  for ruta in "$fuente" "$trabajo" "$obra"; do
     if { strings -a "$binario"; strings -a -e l "$binario"; } | grep -F -- "$ruta"; then
       fallo "$binario holds the build path $ruta"
     fi
@@ -67,7 +68,7 @@ for binario in contenido/usr/bin/ConsultarBombasAgua \
 done
 
 echo "== install"
-cmake --install obra --prefix "$trabajo/prefijo" >instalar.log
+cmake --install "$obra" --prefix "$trabajo/prefijo" >instalar.log
 desktop-file-validate "prefijo/share/applications/$id.desktop" || fallo "desktop-file-validate"
 appstreamcli validate --no-net "prefijo/share/metainfo/$id.metainfo.xml" || fallo "appstreamcli validate"
 # The entry's icon and the metainfo's launcher are the installed files.
@@ -77,7 +78,7 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "prefijo/shar
   || fallo "the metainfo does not launch $id.desktop"
 
 echo "== installed program, build folder gone, tree moved"
-rm -rf obra
+rm -rf "$obra"
 mv prefijo movido
 bash "$fuente/tests/support/escritorio.sh" bash "$aqui/pagina_instalada.sh" \
   "$trabajo/movido" "$trabajo/servidor.log" "$codigo"

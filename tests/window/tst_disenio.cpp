@@ -1,5 +1,6 @@
 #include "VentanaPrueba.h"
 
+#include "MarcasCoche.h"
 #include "NavegadorWeb.h"
 
 #include <QLabel>
@@ -207,13 +208,7 @@ void TestDisenio::arranque()
     QCOMPARE(items, codigos);
     QCOMPARE(referencia->currentText(), codigos.front());
 
-    const QStringList marcas = {
-        "Todas", "Alfa Romeo", "Audi", "BMW", "Chevrolet", "Chrysler", "Citroen", "Dacia",
-        "Daewoo", "Fiat", "Ford", "Honda", "Hyundai", "Isuzu", "Jaguar", "Jeep", "Kia", "Lada",
-        "Lancia", "Mercedes", "Mazda", "Mini", "Mitsubishi", "Nissan", "Opel", "Peugeot",
-        "Porsche", "Renault", "Rover", "Saab", "Seat", "Skoda", "Smart", "Ssangyong", "Subaru",
-        "Suzuki", "Tata", "Toyota", "Vauxhall", "Volkswagen", "Volvo",
-    };
+    const QStringList marcas = QStringList{QStringLiteral("Todas")} + MarcasCoche;
     items.clear();
     for (int i = 0; i < ventana->marca()->count(); ++i)
         items << ventana->marca()->itemText(i);

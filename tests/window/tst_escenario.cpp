@@ -71,7 +71,7 @@ void TestEscenario::deReferenciaAPedido()
 
     // 3. List every pump and pick another one.
     ventana->pulsar("Button2");
-    QCOMPARE(ventana->lista()->count(), 29);
+    QCOMPARE(ventana->lista()->count(), NumBombas);
     QCOMPARE(ventana->seleccionada(), primera);
     verificarCampos(primera, QString(), QStringLiteral("0"));
     const int fila = 4;

@@ -79,7 +79,7 @@ void TestLista::filtroMarca_data()
     QTest::addColumn<QList<int>>("registros"); // empty: "No se encuentran"
 
     QList<int> todos;
-    for (int i = 1; i <= 29; ++i) {
+    for (int i = 1; i <= NumBombas; ++i) {
         if (i != 27) // shares its code with record 26
             todos << i;
     }
@@ -145,7 +145,7 @@ void TestLista::todasConCatalogoIncorporado()
     QVERIFY(!esperadas.isEmpty());
     QCOMPARE(entradas, esperadas);
     if (marca == u"Todas")
-        QCOMPARE(entradas.size(), 29);
+        QCOMPARE(entradas.size(), NumBombas);
 }
 
 void TestLista::reglaSeleccion()

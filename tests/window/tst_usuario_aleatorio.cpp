@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 
 #include <random>
@@ -13,8 +14,9 @@
 // too), pastes, Tab, clicks on every control (right clicks and presses
 // released elsewhere as well), the wheel, the make filter, quantities,
 // orders and copies. After every step the order and the display must still
-// agree. A failure names the seed and the step; SEMILLA=<n> replays a run,
-// PASOS=<n> changes its length.
+// agree. Each run takes a fresh seed and prints it; a failure names the seed
+// and the step. SEMILLA=<n> replays a run, PASOS=<n> changes its length
+// (2,000 steps unless told).
 class TestUsuarioAleatorio : public QObject
 {
     Q_OBJECT
@@ -300,8 +302,11 @@ QString TestUsuarioAleatorio::comprobar() const
 
 void TestUsuarioAleatorio::usuarioAleatorio()
 {
-    const unsigned semilla = qEnvironmentVariableIsSet("SEMILLA") ? qEnvironmentVariable("SEMILLA").toUInt() : 20261214u;
-    const int pasos = qEnvironmentVariableIsSet("PASOS") ? qEnvironmentVariableIntValue("PASOS") : 10000;
+    // A new seed every run, so runs add up to more paths than one long run.
+    const unsigned semilla = qEnvironmentVariableIsSet("SEMILLA") ? qEnvironmentVariable("SEMILLA").toUInt()
+                                                                  : QRandomGenerator::system()->generate();
+    const int pasos = qEnvironmentVariableIsSet("PASOS") ? qEnvironmentVariableIntValue("PASOS") : 2000;
+    qInfo("seed %u, %d steps (SEMILLA=%u replays this run)", semilla, pasos, semilla);
     m_azar.seed(semilla);
 
     struct Peso
