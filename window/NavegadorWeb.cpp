@@ -142,19 +142,18 @@ MotorWeb *NavegadorWeb::motor()
     return m_motor;
 }
 
-void NavegadorWeb::setCarpetaMotor(const QString &carpeta)
+void NavegadorWeb::setMotor(const QString &carpeta, const QString &archivo)
 {
     m_carpetaMotor = carpeta;
+    m_archivoMotor = archivo;
 }
 
 // Only from the program's own installation, by an absolute file name: a bare
 // name would make the loader search Qt's library paths as well.
 QString NavegadorWeb::archivoMotor() const
 {
-    const QString carpeta = m_carpetaMotor.isEmpty()
-            ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(MOTOR_DESDE_PROGRAMA))
-            : m_carpetaMotor;
-    return QDir::cleanPath(QDir(carpeta).absoluteFilePath(QStringLiteral(MOTOR_WEB_ARCHIVO)));
+    const QDir carpeta(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(m_carpetaMotor));
+    return QDir::cleanPath(carpeta.absoluteFilePath(m_archivoMotor));
 }
 
 MotorWeb *NavegadorWeb::cargarMotor(const QString &archivo, QThread *gui, QString &error)

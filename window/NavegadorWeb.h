@@ -29,8 +29,9 @@ public:
     // when the engine cannot be loaded.
     void Navigate(const QUrl &url);
 
-    // Folder of the engine module; empty for the program's own library folder.
-    void setCarpetaMotor(const QString &carpeta);
+    // The engine module: its folder, absolute or from the program's folder,
+    // and its file name.
+    void setMotor(const QString &carpeta, const QString &archivo);
 
     // The engine's web view; null until the engine is warm or a page is
     // requested, hidden until the first page.
@@ -66,4 +67,5 @@ private:
     QWidget *m_vista = nullptr;
     QUrl m_direccion;
     QString m_carpetaMotor;
+    QString m_archivoMotor;
 };

@@ -9,13 +9,19 @@
 // build settings, the built-in catalogue and the system's decimal separator.
 struct OpcionesVentana
 {
-    QString urlBaseBombas = QStringLiteral(URL_BASE_BOMBAS);
-    QString emailPedidos = QStringLiteral(EMAIL_PEDIDOS);
-    const ContenidoBombas *contenido = &BombasIncorporadas;
+    OpcionesVentana();
+
+    QString urlBaseBombas;
+    QString emailPedidos;
+    const ContenidoBombas *contenido;
     platform::DecimalSeparator::Source separadorDecimal;
-    // Folder of the web engine module; empty for the program's own library folder.
+    // The web engine module: its folder, absolute or from the program's
+    // folder, and its file name.
     QString carpetaMotor;
+    QString archivoMotor;
     // Warm the web engine up once the window is on screen, so the first
     // product page comes as fast as the next ones.
-    bool calentarMotor = true;
+    bool calentarMotor;
+    // The desktop entry's id, which names the program to the desktop.
+    QString idEscritorio;
 };

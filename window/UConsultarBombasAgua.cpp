@@ -60,7 +60,7 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
     ui->Label24->setText(m_opciones.emailPedidos);
-    ui->WebBrowser1->setCarpetaMotor(m_opciones.carpetaMotor);
+    ui->WebBrowser1->setMotor(m_opciones.carpetaMotor, m_opciones.archivoMotor);
     ui->WebBrowser1->setCalentar(m_opciones.calentarMotor);
 
     m_separador = new platform::DecimalSeparator(this, m_opciones.separadorDecimal);

@@ -1,5 +1,5 @@
 // A plain Qt window with the same controls as the program's, built from the
-// same design, with no catalogue, no handlers and no web engine linked.
+// same design, with no catalogue, no handlers and no web engine loaded.
 #include "MostrarYMedir.h"
 #include "ui_UConsultarBombasAgua.h"
 

@@ -1,40 +1,43 @@
-// The program's own window, started as the program starts it, with its
-// product pages asked of the driver's local server.
+// The program's own window, started as the program starts it
+// (ejecutarPrograma), with its product pages asked of the driver's local
+// server.
 //   bench_ventana_programa <base address> [--frio]
 // Warm: the window stays open 3 s (its engine warms up), then a pump is
-// clicked. Cold (--frio): the pump is clicked as soon as the window shows. The engine module comes from the
-// build tree.
+// clicked. Cold (--frio): the pump is clicked as soon as the window shows. The
+// engine module comes from the build tree.
 #include "MostrarYMedir.h"
 #include "NavegadorWeb.h"
+#include "Programa.h"
 #include "UConsultarBombasAgua.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <cstring>
+
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    const QStringList argumentos = QCoreApplication::arguments();
     OpcionesVentana opciones;
-    opciones.urlBaseBombas = argumentos.value(1);
+    opciones.urlBaseBombas = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     opciones.carpetaMotor = QStringLiteral(CARPETA_MOTOR_OBRA);
-    TForm1 ventana(nullptr, opciones);
-    auto *pane = ventana.findChild<NavegadorWeb *>(QStringLiteral("WebBrowser1"));
-    auto *boton = ventana.findChild<QPushButton *>(QStringLiteral("Button2"));
-    medir::mostrar(ventana);
-    if (!argumentos.contains(QStringLiteral("--frio"))) {
-        const long long peor = medir::vigilar(3000, [pane] { return pane->vista() != nullptr; });
-        medir::informar("calentado", medir::residenteKiB(), peor);
-    }
-    // "Ver Piezas esta Marca" with "Todas": lists every pump and shows the first.
-    medir::informar("pulsado", medir::ahoraNs());
-    const QPointF centro = QRectF(boton->rect()).center();
-    QMouseEvent pulsar(QEvent::MouseButtonPress, centro, boton->mapToGlobal(centro), Qt::LeftButton,
-                       Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent soltar(QEvent::MouseButtonRelease, centro, boton->mapToGlobal(centro), Qt::LeftButton,
-                       Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(boton, &pulsar);
-    QApplication::sendEvent(boton, &soltar);
-    return app.exec();
+    const bool frio = argc > 2 && std::strcmp(argv[2], "--frio") == 0;
+    return ejecutarPrograma(argc, argv, std::move(opciones), [frio](TForm1 &ventana) {
+        auto *pane = ventana.findChild<NavegadorWeb *>(QStringLiteral("WebBrowser1"));
+        auto *boton = ventana.findChild<QPushButton *>(QStringLiteral("Button2"));
+        medir::mostrar(ventana);
+        if (!frio) {
+            const long long peor = medir::vigilar(3000, [pane] { return pane->vista() != nullptr; });
+            medir::informar("calentado", medir::residenteKiB(), peor);
+        }
+        // "Ver Piezas esta Marca" with "Todas": lists every pump and shows the first.
+        medir::informar("pulsado", medir::ahoraNs());
+        const QPointF centro = QRectF(boton->rect()).center();
+        QMouseEvent pulsar(QEvent::MouseButtonPress, centro, boton->mapToGlobal(centro), Qt::LeftButton,
+                           Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent soltar(QEvent::MouseButtonRelease, centro, boton->mapToGlobal(centro), Qt::LeftButton,
+                           Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(boton, &pulsar);
+        QApplication::sendEvent(boton, &soltar);
+    });
 }

@@ -1,25 +1,36 @@
 #include "VentanaPrueba.h"
 
+#include "Programa.h"
+
 #include <QFile>
 #include <QWindow>
 
-// The window's start on a real X server, where a shared OpenGL context made at
-// start-up would load the driver: tens of megabytes and a fifth of a second
-// that a plain window does not pay.
+// The program's own start, the one main runs (ejecutarPrograma), on a real X
+// server, where a shared OpenGL context made at start-up would load the
+// driver: tens of megabytes and a fifth of a second that a plain window does
+// not pay. The test runs inside the started program, on its shown window.
 class TestArranque : public QObject
 {
     Q_OBJECT
 
+public:
+    explicit TestArranque(TForm1 &form)
+        : m_form(form)
+    {
+    }
+
 private slots:
     void sinOpenGL();
+
+private:
+    TForm1 &m_form;
 };
 
 void TestArranque::sinOpenGL()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    VentanaPrueba ventana;
-    QVERIFY(QTest::qWaitForWindowExposed(ventana.form.get()));
-    ventana.form->repaint();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_form));
+    m_form.repaint();
 
     QFile mapa(QStringLiteral("/proc/self/maps"));
     QVERIFY(mapa.open(QIODevice::ReadOnly));
@@ -35,5 +46,21 @@ void TestArranque::sinOpenGL()
     QCOMPARE(cargadas, QStringList());
 }
 
-VENTANA_TEST_MAIN(TestArranque)
+int main(int argc, char *argv[])
+{
+    // The web engine refuses to run as root with its sandbox.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The program's options but for the engine module, which is the build tree's.
+    OpcionesVentana opciones;
+    opciones.carpetaMotor = QStringLiteral(CARPETA_MOTOR_PRUEBAS);
+    int resultado = 1;
+    const int salida = ejecutarPrograma(argc, argv, std::move(opciones), [&](TForm1 &form) {
+        TestArranque test(form);
+        resultado = QTest::qExec(&test, argc, argv);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    });
+    return salida != 0 ? salida : resultado;
+}
+
 #include "tst_arranque.moc"

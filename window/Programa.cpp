@@ -1,0 +1,18 @@
+#include "Programa.h"
+
+#include "UConsultarBombasAgua.h"
+
+#include <QApplication>
+
+int ejecutarPrograma(int argc, char *argv[], OpcionesVentana opciones, const std::function<void(TForm1 &)> &alMostrar)
+{
+    int soloNombre = argc > 0 ? 1 : 0;
+    QApplication app(soloNombre, argv);
+    // The desktop entry gives the application its name and icon.
+    QGuiApplication::setDesktopFileName(opciones.idEscritorio);
+    TForm1 form(nullptr, std::move(opciones));
+    form.show();
+    if (alMostrar)
+        alMostrar(form);
+    return app.exec();
+}
