@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // What the window is built with. The defaults are the program's own: the
 // build settings, the built-in catalogue and the system's decimal separator.
 struct OpcionesVentana
@@ -24,4 +26,10 @@ struct OpcionesVentana
     bool calentarMotor;
     // The desktop entry's id, which names the program to the desktop.
     QString idEscritorio;
+    // Folder of the order's journal; empty for the user's own data folder
+    // for the program.
+    QString carpetaDiario;
+    // Runs between writing an order line to the journal and sending it to
+    // the disk: tests stop the program there.
+    std::function<void()> trasEscribirDiario;
 };

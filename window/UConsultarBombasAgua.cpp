@@ -17,7 +17,11 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QDir>
 #include <QLineEdit>
+#include <QSessionManager>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QWindow>
 
 #include <cmath>
@@ -49,6 +53,15 @@ bool esSalidaDeCaja(Qt::FocusReason reason)
     }
 }
 
+// An order line's amount added to the total, as "Añadir al Pedido" does.
+long double sumarImporte(long double total, const QString &importe, QChar separador)
+{
+    const long double suma = platform::ReadNumber(importe, separador) + total;
+    if (!std::isfinite(suma))
+        throw platform::OverflowError(QStringLiteral("Floating point overflow"));
+    return suma;
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
@@ -75,6 +88,11 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
     m_guardia = new GuardiaPulsacion(this);
     conectar();
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::anotarCopia);
+    m_diario = std::make_unique<DiarioPedido>(
+        m_opciones.carpetaDiario.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+                                           : m_opciones.carpetaDiario,
+        m_opciones.trasEscribirDiario);
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TForm1::alTerminarSesion, Qt::DirectConnection);
 
     ejecutar(&TForm1::FormCreate);
 }
@@ -186,6 +204,11 @@ void TForm1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     ajustarAlMarco();
+    if (!m_pedidosOfrecidos) {
+        m_pedidosOfrecidos = true;
+        // Asked once the window is on screen, so the question comes over it.
+        QTimer::singleShot(0, this, [this] { ejecutar(&TForm1::ofrecerPedidos); });
+    }
 }
 
 // The outer size includes the frame, which a window manager puts around the
@@ -403,14 +426,14 @@ void TForm1::ECosteChange()
 void TForm1::Button3Click()
 {
     const QString referencia = ui->EReferencia->currentText();
-    ui->Memo1->appendPlainText((referencia.isEmpty() ? ui->EKVR->text() : referencia) + u'='
-                               + ui->EKVR->text() + QStringLiteral("= ") + ui->ECantidad->text()
-                               + QStringLiteral(" = ") + ui->EImporte->text());
+    const QString linea = (referencia.isEmpty() ? ui->EKVR->text() : referencia) + u'=' + ui->EKVR->text()
+                          + QStringLiteral("= ") + ui->ECantidad->text() + QStringLiteral(" = ")
+                          + ui->EImporte->text();
+    // On the disk before it is on screen: no line shown is ever lost.
+    anotarEnDiario(linea);
+    ui->Memo1->appendPlainText(linea);
     m_pedidoSinCopiar = true;
-    const long double total = leerCampo(ui->EImporte->text()) + TotalPedido;
-    if (!std::isfinite(total))
-        throw platform::OverflowError(QStringLiteral("Floating point overflow"));
-    TotalPedido = total;
+    TotalPedido = sumarImporte(TotalPedido, ui->EImporte->text(), separadorDecimal());
     ui->ETotalPedido->setText(textoNumero(TotalPedido));
 }
 
@@ -437,15 +460,111 @@ void TForm1::anotarCopia()
 // going back is the default.
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (m_pedidoSinCopiar
-        && !platform::AskToProceed(QStringLiteral("El pedido tiene líneas que no se han copiado al portapapeles.\n"
-                                                  "Si cierra ahora, se perderán."),
-                                   QStringLiteral("Cerrar sin copiar"), QStringLiteral("Volver al pedido"), this)) {
+    if (!confirmarCierre()) {
         event->ignore();
         FormActivate();
         return;
     }
+    // The order ends normally: copied whole, or given up by the user.
+    m_diario->terminar();
     QWidget::closeEvent(event);
+}
+
+bool TForm1::confirmarCierre()
+{
+    return !m_pedidoSinCopiar
+           || platform::AskToProceed(QStringLiteral("El pedido tiene líneas que no se han copiado al portapapeles.\n"
+                                                    "Si cierra ahora, se perderán."),
+                                     QStringLiteral("Cerrar sin copiar"), QStringLiteral("Volver al pedido"), this);
+}
+
+// The session is ending (logout, shutdown). The journal holds every line
+// already; where the session manager lets the program ask, the user may
+// also go back to the order and copy it.
+void TForm1::alTerminarSesion(QSessionManager &gestor)
+{
+    if (!m_pedidoSinCopiar || !isVisible() || !gestor.allowsInteraction())
+        return;
+    const bool cerrar = confirmarCierre();
+    gestor.release();
+    if (!cerrar) {
+        gestor.cancel();
+        FormActivate();
+        return;
+    }
+    m_pedidoSinCopiar = false;
+    close();
+}
+
+// Order journal
+
+// A folder that cannot be written is told once; the order goes on in the
+// window only.
+void TForm1::anotarEnDiario(const QString &linea)
+{
+    if (m_diario->anotar({linea, ui->EImporte->text(), separadorDecimal()}) || m_diarioAvisado)
+        return;
+    m_diarioAvisado = true;
+    platform::ShowMessage(QStringLiteral("No se puede guardar el pedido en la carpeta\n%1\n(%2).\n"
+                                         "El pedido sigue en la ventana, pero si el programa termina "
+                                         "antes de copiarlo, se perderá.")
+                              .arg(QDir::toNativeSeparators(m_diario->carpeta()), m_diario->error()),
+                          this);
+}
+
+// Orders that an earlier run left behind, ended by a crash, a kill, a power
+// cut or the end of the session.
+void TForm1::ofrecerPedidos()
+{
+    const DiarioPedido::Revision revision = m_diario->revisar();
+    for (const DiarioPedido::Danado &danado : revision.danados) {
+        QString texto = QStringLiteral("No se puede recuperar el pedido guardado en\n%1\nporque %2.")
+                            .arg(QDir::toNativeSeparators(danado.archivo), danado.motivo);
+        if (!danado.apartadoEn.isEmpty())
+            texto += QStringLiteral("\nSe ha dejado aparte como\n%1").arg(QDir::toNativeSeparators(danado.apartadoEn));
+        platform::ShowMessage(texto, this);
+    }
+    for (const DiarioPedido::Pendiente &pendiente : revision.pendientes) {
+        long double total = 0;
+        for (const DiarioPedido::Linea &linea : pendiente.lineas) {
+            try {
+                total = sumarImporte(total, linea.importe, linea.separador);
+            } catch (const platform::Exception &) {
+                // Not counted when it was added either.
+            }
+        }
+        const qsizetype n = pendiente.lineas.size();
+        const QString texto = QStringLiteral("Hay un pedido que no se terminó: %1, con un total de %2.\n"
+                                             "Si empieza uno nuevo, ese pedido se guarda aparte.")
+                                  .arg(n == 1 ? QStringLiteral("1 línea") : QStringLiteral("%1 líneas").arg(n),
+                                       textoNumero(total));
+        // Restoring is the default and what Escape does: it loses nothing.
+        if (platform::AskToProceed(texto, QStringLiteral("Empezar uno nuevo"), QStringLiteral("Recuperar el pedido"),
+                                   this)) {
+            m_diario->apartar(pendiente);
+        } else {
+            restaurarPedido(pendiente.lineas);
+            m_diario->adoptar(pendiente);
+        }
+    }
+    if (!revision.danados.isEmpty() || !revision.pendientes.isEmpty())
+        FormActivate();
+}
+
+// The lines go back as they were shown, and the total is added up again
+// from their amounts in the same order: the same value, the same text.
+void TForm1::restaurarPedido(const QList<DiarioPedido::Linea> &lineas)
+{
+    for (const DiarioPedido::Linea &linea : lineas) {
+        ui->Memo1->appendPlainText(linea.texto);
+        m_pedidoSinCopiar = true;
+        try {
+            TotalPedido = sumarImporte(TotalPedido, linea.importe, linea.separador);
+            ui->ETotalPedido->setText(textoNumero(TotalPedido));
+        } catch (const platform::Exception &) {
+            // The line stays and the total does not change, as when it was added.
+        }
+    }
 }
 
 QString TForm1::textoNumero(long double valor) const

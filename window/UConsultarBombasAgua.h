@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CatalogoBombas.h"
+#include "DiarioPedido.h"
 #include "OpcionesVentana.h"
 
 #include <QWidget>
@@ -8,6 +9,7 @@
 #include <memory>
 
 class QComboBox;
+class QSessionManager;
 class GuardiaPulsacion;
 
 namespace Ui {
@@ -62,6 +64,11 @@ private:
     void Button3Click();
     void Memo1DblClick();
     void anotarCopia();
+    void anotarEnDiario(const QString &linea);
+    void ofrecerPedidos();
+    void restaurarPedido(const QList<DiarioPedido::Linea> &lineas);
+    [[nodiscard]] bool confirmarCierre();
+    void alTerminarSesion(QSessionManager &gestor);
 
     void mostrarBomba(const QString &codigo);
     [[nodiscard]] QString textoNumero(long double valor) const;
@@ -73,6 +80,9 @@ private:
     OpcionesVentana m_opciones;
     platform::DecimalSeparator *m_separador = nullptr;
     GuardiaPulsacion *m_guardia = nullptr;
+    std::unique_ptr<DiarioPedido> m_diario;
+    bool m_diarioAvisado = false;
+    bool m_pedidosOfrecidos = false;
     CatalogoBombas Bombas;
     long double TotalPedido = 0;
     bool m_activadaAntes = false;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -70,6 +71,8 @@ public:
         opciones.calentarMotor = calentarMotor;
         opciones.separadorDecimal = [] { return separadorPruebas(); };
         opciones.carpetaMotor = QStringLiteral(CARPETA_MOTOR_PRUEBAS);
+        // Each window journals its order in a folder of its own, never in the user's.
+        opciones.carpetaDiario = carpetaDiario.path();
         vigilarCajas();
         form = std::make_unique<TForm1>(nullptr, std::move(opciones));
         form->show();
@@ -134,6 +137,7 @@ public:
     // instead of waiting for a person.
     [[nodiscard]] const QStringList &cajasInesperadas() const { return m_inesperadas; }
 
+    QTemporaryDir carpetaDiario;
     std::unique_ptr<TForm1> form;
 
 private:

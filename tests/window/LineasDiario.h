@@ -1,0 +1,37 @@
+#pragma once
+
+#include "VentanaPrueba.h"
+
+#include <functional>
+
+// A window of the journal tests: its order journaled in the given folder.
+// Not shown: the caller shows it once it is ready to answer the question
+// that a journal left in the folder brings.
+inline std::unique_ptr<TForm1> ventanaConDiario(const QString &carpeta, std::function<void()> trasEscribir = {})
+{
+    OpcionesVentana opciones;
+    opciones.urlBaseBombas = UrlPruebas;
+    opciones.calentarMotor = false;
+    opciones.separadorDecimal = [] { return separadorPruebas(); };
+    opciones.carpetaMotor = QStringLiteral(CARPETA_MOTOR_PRUEBAS);
+    opciones.carpetaDiario = carpeta;
+    opciones.trasEscribirDiario = std::move(trasEscribir);
+    return std::make_unique<TForm1>(nullptr, std::move(opciones));
+}
+
+// Adds order line n (from 1): a pump of the catalogue found by its code and
+// a quantity. Some lines keep a reference text the journal must keep as it
+// is: a tab, a backslash, letters beyond ASCII.
+inline void anadirLineaDiario(TForm1 &ventana, int n)
+{
+    static const QStringList cantidades = {QStringLiteral("1"),    QStringLiteral("2"),  QStringLiteral("3,5"),
+                                           QStringLiteral(",25"),  QStringLiteral("1e1"), QStringLiteral("7 "),
+                                           QString(),              QStringLiteral("0,333")};
+    auto *referencia = ventana.findChild<QComboBox *>(QStringLiteral("EReferencia"));
+    referencia->setEditText(QString::fromUtf8(BombasIncorporadas[n % NumBombas].codigo));
+    ventana.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+    if (n % 4 == 3)
+        referencia->setEditText(QStringLiteral("Ñ\\t\tä€=%1").arg(n));
+    ventana.findChild<QLineEdit *>(QStringLiteral("ECantidad"))->setText(cantidades[n % cantidades.size()]);
+    ventana.findChild<QPushButton *>(QStringLiteral("Button3"))->click();
+}

@@ -1,0 +1,75 @@
+// The program's window adding order lines, for the tests that kill it:
+//   diario_hijo <journal folder>
+// It builds the window once, journaling in that folder; then, for every
+// line read on its standard input, "<lines> TAB <stop at>", it forks a
+// process that adds the lines to that window and waits until the test has
+// killed it, so each run starts in a moment. That process writes
+// "I <its id>", then "P n" before pressing "Añadir al Pedido" for line n and
+// "S n" once the line is shown; with <stop at> n > 0 it writes "W n" and
+// stops for good between writing line n to the journal and sending it to
+// the disk; after the last line it writes "F" and waits. Once it is gone,
+// this one writes "X".
+#include "LineasDiario.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include <sys/wait.h>
+
+namespace {
+
+int lineaActual = 0;
+int pararEn = 0;
+
+void decir(const char *que, long n)
+{
+    std::printf("%s %ld\n", que, n);
+    std::fflush(stdout);
+}
+
+[[noreturn]] void anadirLineas(TForm1 &ventana, int lineas)
+{
+    decir("I", static_cast<long>(getpid()));
+    for (lineaActual = 1; lineaActual <= lineas; ++lineaActual) {
+        decir("P", lineaActual);
+        anadirLineaDiario(ventana, lineaActual);
+        decir("S", lineaActual);
+    }
+    decir("F", lineas);
+    for (;;)
+        pause();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 2)
+        return 2;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int soloNombre = 1;
+    QApplication app(soloNombre, argv);
+    auto ventana = ventanaConDiario(QString::fromLocal8Bit(argv[1]), [] {
+        if (lineaActual != pararEn)
+            return;
+        decir("W", lineaActual);
+        for (;;)
+            pause();
+    });
+    ventana->show();
+    std::string orden;
+    while (std::getline(std::cin, orden)) {
+        const QStringList partes = QString::fromLocal8Bit(orden.c_str()).split(u'\t');
+        if (partes.size() != 2)
+            return 2;
+        pararEn = partes[1].toInt();
+        const pid_t hijo = fork();
+        if (hijo == 0)
+            anadirLineas(*ventana, partes[0].toInt());
+        int estado = 0;
+        waitpid(hijo, &estado, 0);
+        decir("X", 0);
+    }
+    return 0;
+}

@@ -1,0 +1,651 @@
+#include "LineasDiario.h"
+
+#include "DiarioPedido.h"
+#include "MemoPedido.h"
+#include "ModalBoxWatcher.h"
+
+#include <QClipboard>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QThread>
+
+#include <algorithm>
+
+#include <csignal>
+
+namespace {
+
+// Answers each box as it comes with the next caption of a list ("Enter" is
+// the key) and records what it showed; once the list is used up it leaves
+// boxes alone. With no list, every box gets its first button.
+class Respuestas
+{
+public:
+    struct Caja
+    {
+        QString titulo;
+        QString texto;
+        QString porDefecto;
+    };
+
+    explicit Respuestas(QStringList botones = {})
+        : m_botones(std::move(botones))
+        , m_todas(m_botones.isEmpty())
+    {
+        m_reloj.setInterval(2);
+        QObject::connect(&m_reloj, &QTimer::timeout, &m_reloj, [this] { mirar(); });
+        m_reloj.start();
+    }
+
+    QList<Caja> cajas;
+
+private:
+    void mirar()
+    {
+        auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (caja == nullptr || caja == m_respondida || (m_botones.isEmpty() && !m_todas))
+            return;
+        m_respondida = caja;
+        cajas << Caja{caja->windowTitle(), caja->text(),
+                      caja->defaultButton() ? caja->defaultButton()->text() : QString()};
+        const QString boton = m_botones.isEmpty() ? QString() : m_botones.takeFirst();
+        if (boton == u"Enter") {
+            QTest::keyClick(caja, Qt::Key_Return);
+            return;
+        }
+        for (QAbstractButton *b : caja->buttons()) {
+            if (boton.isEmpty() || b->text() == boton) {
+                b->click();
+                return;
+            }
+        }
+        caja->reject();
+    }
+
+    QStringList m_botones;
+    bool m_todas;
+    QPointer<QMessageBox> m_respondida;
+    QTimer m_reloj;
+};
+
+// Shows the window and waits until the questions it asks at start-up have
+// been answered (exactly that many unless -1). They are asked from a call
+// queued when the window is shown: once a call queued after it has run and
+// the event loops it opened are left, they are over.
+void mostrar(TForm1 &ventana, const Respuestas &respuestas, int cajas)
+{
+    ventana.show();
+    bool listo = false;
+    QTimer::singleShot(0, &ventana, [&listo] { listo = true; });
+    QDeadlineTimer limite(30000);
+    while (!listo && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
+    QVERIFY(listo);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    if (cajas >= 0)
+        QCOMPARE(respuestas.cajas.size(), cajas);
+}
+
+QString memo(const TForm1 &ventana)
+{
+    return ventana.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
+}
+
+QString total(const TForm1 &ventana)
+{
+    return ventana.findChild<QLineEdit *>(QStringLiteral("ETotalPedido"))->text();
+}
+
+QStringList archivos(const QString &carpeta, const QString &patron)
+{
+    return QDir(carpeta).entryList({patron}, QDir::Files, QDir::Name);
+}
+
+QStringList diarios(const QString &carpeta)
+{
+    return archivos(carpeta, QStringLiteral("pedido-*.diario"));
+}
+
+QString pregunta(int lineas, const QString &total)
+{
+    return QStringLiteral("Hay un pedido que no se terminó: %1, con un total de %2.\n"
+                          "Si empieza uno nuevo, ese pedido se guarda aparte.")
+        .arg(lineas == 1 ? QStringLiteral("1 línea") : QStringLiteral("%1 líneas").arg(lineas), total);
+}
+
+void escribirArchivo(const QString &ruta, const QByteArray &datos)
+{
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(datos), datos.size());
+}
+
+QByteArray contenido(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+constexpr int MaxLineas = 8;
+
+// What a window that added lines 1 to n showed.
+struct Mostrado
+{
+    QString memo;
+    QString total;
+    long double valor = 0;
+};
+
+// One process killed: how far it got.
+struct Corrida
+{
+    int pulsadas = 0;
+    int mostradas = 0;
+    bool enEscritura = false;
+};
+
+// The program's window in a process of its own, journaling in the given
+// folder, that adds lines and is killed with SIGKILL after the chosen press
+// (and a random wait), or stopped between writing a line to its journal and
+// sending it to the disk. Each run is a process forked from one whose
+// window is built already, so it starts in a moment.
+class ProgramaHijo
+{
+public:
+    explicit ProgramaHijo(const QString &carpeta)
+    {
+        m_proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_proceso.start(QStringLiteral(DIARIO_HIJO), {carpeta});
+        if (!m_proceso.waitForStarted())
+            qFatal("the window's process did not start");
+    }
+
+    ~ProgramaHijo()
+    {
+        m_proceso.closeWriteChannel();
+        m_proceso.waitForFinished();
+    }
+
+    ProgramaHijo(const ProgramaHijo &) = delete;
+    ProgramaHijo &operator=(const ProgramaHijo &) = delete;
+
+    [[nodiscard]] Corrida correr(int lineas, int pararEn, int matarTras, int esperaUs)
+    {
+        m_proceso.write(QStringLiteral("%1\t%2\n").arg(lineas).arg(pararEn).toLocal8Bit());
+        Corrida corrida;
+        const QByteArray inicio = oir();
+        if (!inicio.startsWith('I'))
+            qFatal("the window's process said %s", inicio.constData());
+        const auto pid = static_cast<pid_t>(inicio.mid(2).toLong());
+        for (bool matado = false;;) {
+            const QByteArray linea = oir();
+            const int n = linea.mid(2).toInt();
+            if (linea.startsWith('X'))
+                break;
+            if (linea.startsWith('P'))
+                corrida.pulsadas = n;
+            else if (linea.startsWith('S'))
+                corrida.mostradas = n;
+            else if (linea.startsWith('W'))
+                corrida.enEscritura = true;
+            const bool pulsada = linea.startsWith('P') && n == matarTras;
+            // What it says after the kill it said before the kill reached it.
+            if (!matado && (pulsada || linea.startsWith('W') || linea.startsWith('F'))) {
+                if (pulsada)
+                    QThread::usleep(esperaUs);
+                ::kill(pid, SIGKILL);
+                matado = true;
+            }
+        }
+        return corrida;
+    }
+
+private:
+    QByteArray oir()
+    {
+        while (!m_proceso.canReadLine()) {
+            if (!m_proceso.waitForReadyRead(30000))
+                qFatal("the window's process said nothing");
+        }
+        return m_proceso.readLine().trimmed();
+    }
+
+    QProcess m_proceso;
+};
+
+} // namespace
+
+// The order journal: whatever ends the program, the next start restores
+// every line the window showed.
+class TestDiario : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void restaurar_data();
+    void restaurar();
+    void finesNormales_data();
+    void finesNormales();
+    void empezarNuevoGuardaLosUltimosCinco();
+    void danado_data();
+    void danado();
+    void cortadoEnCualquierByte();
+    void carpetaSinEscrituraAvisaUnaVez();
+    void dosVentanasALaVez();
+
+    void matarAlAzar_data();
+    void matarAlAzar();
+    void dosProgramasMatados();
+
+private:
+    QList<Mostrado> m_mostrado;
+    // The kill table's window process, and the folder of its journal,
+    // emptied after every run.
+    QTemporaryDir m_carpetaHijo;
+    std::unique_ptr<ProgramaHijo> m_hijo;
+    // Figures of the kill table.
+    int m_corridas = 0;
+    int m_enEscritura = 0;
+    int m_lineasRestauradas = 0;
+    int m_enCurso = 0;
+    int m_rotas = 0;
+};
+
+void TestDiario::initTestCase()
+{
+    // What the window shows after each line, for the orders restored.
+    QTemporaryDir carpeta;
+    auto ventana = ventanaConDiario(carpeta.path());
+    m_mostrado << Mostrado{};
+    for (int n = 1; n <= MaxLineas; ++n) {
+        anadirLineaDiario(*ventana, n);
+        m_mostrado << Mostrado{memo(*ventana), total(*ventana), ventana->totalPedido()};
+    }
+    QCOMPARE(memo(*ventana).count(u'\n'), MaxLineas - 1);
+}
+
+void TestDiario::cleanupTestCase()
+{
+    m_hijo.reset();
+    qInfo("kill table: %d runs, %d killed between writing a line and sending it to the disk, "
+          "%d lines restored (%d of them added when the kill came), %d torn lines dropped",
+          m_corridas, m_enEscritura, m_lineasRestauradas, m_enCurso, m_rotas);
+}
+
+void TestDiario::restaurar_data()
+{
+    // Steps: a digit n adds that many lines, x adds a line whose amount no
+    // longer reads once the decimal separator changed before the press,
+    // p a line added while the separator is the point.
+    QTest::addColumn<QString>("pasos");
+    QTest::addColumn<QString>("respuesta");
+
+    QTest::newRow("one line, restored with Enter") << "1" << "Enter";
+    QTest::newRow("eight lines, restored with its button") << "8" << "Recuperar el pedido";
+    QTest::newRow("line whose amount no longer read") << "2x1" << "Recuperar el pedido";
+    QTest::newRow("line added with the other separator") << "2p1" << "Enter";
+    QTest::newRow("only a line that never counted") << "x" << "Enter";
+}
+
+void TestDiario::restaurar()
+{
+    QFETCH(QString, pasos);
+    QFETCH(QString, respuesta);
+
+    QTemporaryDir carpeta;
+    auto original = ventanaConDiario(carpeta.path());
+    int lineas = 0;
+    {
+        ModalBoxWatcher errores;
+        for (const QChar paso : pasos) {
+            if (paso.isDigit()) {
+                for (int i = 0; i < paso.digitValue(); ++i)
+                    anadirLineaDiario(*original, ++lineas);
+            } else if (paso == u'x') {
+                anadirLineaDiario(*original, 3);
+                ++lineas;
+                cambiarSeparador(u'.');
+                original->findChild<QPushButton *>(QStringLiteral("Button3"))->click();
+                ++lineas;
+                cambiarSeparador(u',');
+            } else {
+                original->findChild<QLineEdit *>(QStringLiteral("ECantidad"))->clear();
+                cambiarSeparador(u'.');
+                VentanaPrueba::pegar(original->findChild<QComboBox *>(QStringLiteral("EReferencia")),
+                                     QStringLiteral("E104"));
+                original->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+                original->findChild<QLineEdit *>(QStringLiteral("ECantidad"))->setText(QStringLiteral("3"));
+                original->findChild<QPushButton *>(QStringLiteral("Button3"))->click();
+                ++lineas;
+                cambiarSeparador(u',');
+            }
+        }
+        QCOMPARE(errores.boxes().size(), pasos.count(u'x'));
+    }
+    const QString memoOriginal = memo(*original);
+    const QString totalOriginal = total(*original);
+    const long double valorOriginal = original->totalPedido();
+    // Ended as a crash ends it: the window never closes.
+    original.reset();
+    QCOMPARE(diarios(carpeta.path()).size(), 1);
+
+    Respuestas respuestas({respuesta});
+    auto restaurada = ventanaConDiario(carpeta.path());
+    mostrar(*restaurada, respuestas, 1);
+    QCOMPARE(respuestas.cajas.front().titulo, QStringLiteral("tst_diario"));
+    QCOMPARE(respuestas.cajas.front().texto,
+             pregunta(lineas, totalOriginal.isEmpty() ? QStringLiteral("0") : totalOriginal));
+    QCOMPARE(respuestas.cajas.front().porDefecto, QStringLiteral("Recuperar el pedido"));
+    QCOMPARE(memo(*restaurada), memoOriginal);
+    QCOMPARE(total(*restaurada), totalOriginal);
+    QVERIFY(restaurada->totalPedido() == valorOriginal);
+
+    // The restored order goes on in one journal, and counts as not copied.
+    anadirLineaDiario(*restaurada, 5);
+    QCOMPARE(diarios(carpeta.path()).size(), 1);
+    Respuestas volver({QStringLiteral("Volver al pedido")});
+    QVERIFY(!restaurada->close());
+    QCOMPARE(volver.cajas.size(), 1);
+    const QString memoSeguido = memo(*restaurada);
+    restaurada.reset();
+
+    Respuestas otra({QStringLiteral("Recuperar el pedido")});
+    auto otraVez = ventanaConDiario(carpeta.path());
+    mostrar(*otraVez, otra, 1);
+    QCOMPARE(memo(*otraVez), memoSeguido);
+}
+
+void TestDiario::finesNormales_data()
+{
+    // Steps: A adds a line, C copies the whole order, K closes answering
+    // "Cerrar sin copiar", V closes answering "Volver al pedido", D ends
+    // the window without closing it, as a crash does.
+    QTest::addColumn<QString>("pasos");
+    QTest::addColumn<bool>("quedaDiario");
+
+    QTest::newRow("nothing ordered, closed") << "K" << false;
+    QTest::newRow("copied whole, closed") << "AACK" << false;
+    QTest::newRow("closed without copying") << "AAK" << false;
+    QTest::newRow("went back to the order") << "AAV" << true;
+    QTest::newRow("copied, then ended by a crash") << "ACD" << true;
+    QTest::newRow("copied, a line added, closed without copying") << "ACAK" << false;
+}
+
+void TestDiario::finesNormales()
+{
+    QFETCH(QString, pasos);
+    QFETCH(bool, quedaDiario);
+
+    QTemporaryDir carpeta;
+    auto ventana = ventanaConDiario(carpeta.path());
+    {
+        Respuestas ninguna;
+        mostrar(*ventana, ninguna, 0);
+    }
+    // The program's copies count once its window is the active one.
+    ventana->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(ventana.get()));
+    int n = 0;
+    for (const QChar paso : pasos) {
+        if (paso == u'A') {
+            anadirLineaDiario(*ventana, ++n);
+        } else if (paso == u'C') {
+            QGuiApplication::clipboard()->setText(ventana->findChild<MemoPedido *>()->textoPedido());
+        } else if (paso == u'D') {
+            ventana.reset();
+        } else {
+            Respuestas respuesta({paso == u'K' ? QStringLiteral("Cerrar sin copiar") : QStringLiteral("Volver al pedido")});
+            QCOMPARE(ventana->close(), paso == u'K');
+        }
+    }
+    QCOMPARE(diarios(carpeta.path()).size(), quedaDiario ? 1 : 0);
+    if (!quedaDiario)
+        QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files), QStringList());
+}
+
+void TestDiario::empezarNuevoGuardaLosUltimosCinco()
+{
+    QTemporaryDir carpeta;
+    for (int vez = 1; vez <= 7; ++vez) {
+        auto ventana = ventanaConDiario(carpeta.path());
+        Respuestas respuestas({QStringLiteral("Empezar uno nuevo")});
+        mostrar(*ventana, respuestas, vez == 1 ? 0 : 1);
+        QCOMPARE(memo(*ventana), QString());
+        QCOMPARE(total(*ventana), QString());
+        QCOMPARE(diarios(carpeta.path()), QStringList());
+        QCOMPARE(archivos(carpeta.path(), QStringLiteral("apartado-*")).size(), qMin(vez - 1, 5));
+        for (int n = 1; n <= vez; ++n)
+            anadirLineaDiario(*ventana, n);
+    }
+    // The newest are kept: the orders of 2 to 6 lines, in the order set aside.
+    QList<qsizetype> lineas;
+    for (const QString &nombre : archivos(carpeta.path(), QStringLiteral("apartado-*")))
+        lineas << DiarioPedido::leer(QDir(carpeta.path()).filePath(nombre)).lineas.size();
+    QCOMPARE(lineas, (QList<qsizetype>{2, 3, 4, 5, 6}));
+}
+
+void TestDiario::danado_data()
+{
+    QTest::addColumn<QByteArray>("datos");
+    QTest::addColumn<QString>("motivo");
+
+    const DiarioPedido::Linea linea{QStringLiteral("E104=E104= 1 = 12,5"), QStringLiteral("12,5"), u','};
+    const QByteArray bueno = DiarioPedido::registro(linea);
+    QByteArray otraCuenta = bueno;
+    otraCuenta[otraCuenta.indexOf('1')] = '2';
+
+    QTest::newRow("empty") << QByteArray() << "está cortado";
+    QTest::newRow("cut inside its first line") << DiarioPedido::cabecera().left(20) << "está cortado";
+    QTest::newRow("garbage") << QByteArray("\x7f" "ELF\x02\x01\n\x00\xff\xfe", 10)
+                             << "no es un pedido guardado por este programa";
+    QTest::newRow("check does not match") << DiarioPedido::cabecera() + otraCuenta << "su línea 2 está dañada";
+    QTest::newRow("line without its check") << DiarioPedido::cabecera() + bueno + "E104=E104= 1 = 12,5\n"
+                                            << "su línea 3 está dañada";
+    QTest::newRow("torn line followed by a whole one")
+        << DiarioPedido::cabecera() + bueno.left(10) + bueno << "su línea 2 está dañada";
+    QTest::newRow("newer format") << DiarioPedido::cabecera(DiarioPedido::Version + 1) + bueno
+                                  << "lo guardó una versión más nueva del programa";
+}
+
+void TestDiario::danado()
+{
+    QFETCH(QByteArray, datos);
+    QFETCH(QString, motivo);
+
+    QTemporaryDir carpeta;
+    const QString ruta = QDir(carpeta.path()).filePath(QStringLiteral("pedido-20260101-000000-000-1.diario"));
+    escribirArchivo(ruta, datos);
+
+    Respuestas respuestas;
+    auto ventana = ventanaConDiario(carpeta.path());
+    mostrar(*ventana, respuestas, 1);
+    const QStringList apartados = archivos(carpeta.path(), QStringLiteral("danado-*"));
+    QCOMPARE(apartados.size(), 1);
+    const QString destino = QDir(carpeta.path()).filePath(apartados.front());
+    QCOMPARE(respuestas.cajas.front().texto,
+             QStringLiteral("No se puede recuperar el pedido guardado en\n%1\nporque %2.\nSe ha dejado aparte como\n%3")
+                 .arg(ruta, motivo, destino));
+    QCOMPARE(contenido(destino), datos);
+    QVERIFY(!QFile::exists(ruta));
+    QCOMPARE(memo(*ventana), QString());
+
+    // The program goes on, and does not tell it again.
+    anadirLineaDiario(*ventana, 1);
+    QCOMPARE(diarios(carpeta.path()).size(), 1);
+    {
+        Respuestas cerrar({QStringLiteral("Cerrar sin copiar")});
+        QVERIFY(ventana->close());
+    }
+    Respuestas otra;
+    auto siguiente = ventanaConDiario(carpeta.path());
+    mostrar(*siguiente, otra, 0);
+}
+
+// A power cut may leave the last line cut at any byte: the lines before it
+// are read whole, the cut one never.
+void TestDiario::cortadoEnCualquierByte()
+{
+    const QList<DiarioPedido::Linea> lineas = {
+        {QStringLiteral("E104=E104= 1 = 12,5"), QStringLiteral("12,5"), u','},
+        {QStringLiteral("Ñ\\t\tä€=E200= 2 = 1,5E-7"), QStringLiteral("1,5E-7"), u','},
+        {QStringLiteral("K=K= 3 = 7.25"), QStringLiteral("7.25"), u'.'},
+    };
+    QByteArray datos = DiarioPedido::cabecera();
+    QList<qsizetype> finales;
+    for (const DiarioPedido::Linea &linea : lineas) {
+        datos += DiarioPedido::registro(linea);
+        finales << datos.size();
+    }
+    QTemporaryDir carpeta;
+    const QString ruta = QDir(carpeta.path()).filePath(QStringLiteral("cortado"));
+    for (qsizetype corte = 0; corte <= datos.size(); ++corte) {
+        escribirArchivo(ruta, datos.left(corte));
+        const DiarioPedido::Lectura lectura = DiarioPedido::leer(ruta);
+        const QByteArray donde = QByteArray::number(corte);
+        if (corte < DiarioPedido::cabecera().size()) {
+            QVERIFY2(lectura.motivo == u"está cortado", donde);
+            continue;
+        }
+        QVERIFY2(lectura.motivo.isEmpty(), donde);
+        const qsizetype enteras = std::count_if(finales.begin(), finales.end(), [corte](qsizetype f) { return f <= corte; });
+        QVERIFY2(lectura.lineas == lineas.mid(0, enteras), donde);
+        QCOMPARE(lectura.ultimaRota, corte != DiarioPedido::cabecera().size() && !finales.contains(corte));
+    }
+}
+
+void TestDiario::carpetaSinEscrituraAvisaUnaVez()
+{
+    QTemporaryDir carpeta;
+    const QString archivo = QDir(carpeta.path()).filePath(QStringLiteral("archivo"));
+    escribirArchivo(archivo, "no es una carpeta");
+    const QString debajo = archivo + QStringLiteral("/diario");
+
+    auto ventana = ventanaConDiario(debajo);
+    Respuestas respuestas;
+    mostrar(*ventana, respuestas, 0);
+    for (int n = 1; n <= 3; ++n)
+        anadirLineaDiario(*ventana, n);
+    QCOMPARE(respuestas.cajas.size(), 1);
+    QCOMPARE(respuestas.cajas.front().texto,
+             QStringLiteral("No se puede guardar el pedido en la carpeta\n%1\n(no se puede crear la carpeta).\n"
+                            "El pedido sigue en la ventana, pero si el programa termina antes de copiarlo, se perderá.")
+                 .arg(debajo));
+    QCOMPARE(memo(*ventana), m_mostrado[3].memo);
+    QCOMPARE(total(*ventana), m_mostrado[3].total);
+}
+
+// Two windows of the program at once: each journals its own order; a
+// third started meanwhile takes neither, and after both ended, the next
+// start offers both.
+void TestDiario::dosVentanasALaVez()
+{
+    QTemporaryDir carpeta;
+    auto primera = ventanaConDiario(carpeta.path());
+    auto segunda = ventanaConDiario(carpeta.path());
+    anadirLineaDiario(*primera, 1);
+    anadirLineaDiario(*primera, 2);
+    for (int n = 1; n <= 3; ++n)
+        anadirLineaDiario(*segunda, n);
+    QCOMPARE(diarios(carpeta.path()).size(), 2);
+    {
+        Respuestas ninguna;
+        auto tercera = ventanaConDiario(carpeta.path());
+        mostrar(*tercera, ninguna, 0);
+        QCOMPARE(memo(*tercera), QString());
+    }
+    primera.reset();
+    segunda.reset();
+
+    Respuestas respuestas({QStringLiteral("Recuperar el pedido"), QStringLiteral("Enter")});
+    auto ventana = ventanaConDiario(carpeta.path());
+    mostrar(*ventana, respuestas, 2);
+    QCOMPARE(respuestas.cajas[0].texto, pregunta(2, m_mostrado[2].total));
+    QCOMPARE(respuestas.cajas[1].texto, pregunta(3, m_mostrado[3].total));
+    QCOMPARE(memo(*ventana), m_mostrado[2].memo + u'\n' + m_mostrado[3].memo);
+    const QStringList quedan = diarios(carpeta.path());
+    QCOMPARE(quedan.size(), 1);
+    QCOMPARE(DiarioPedido::leer(QDir(carpeta.path()).filePath(quedan.front())).lineas.size(), 5);
+}
+
+void TestDiario::matarAlAzar_data()
+{
+    QTest::addColumn<int>("lineas");
+    QTest::addColumn<int>("pararEn");
+    QTest::addColumn<int>("matarTras");
+    QTest::addColumn<int>("esperaUs");
+
+    QRandomGenerator azar(18);
+    for (int corrida = 0; corrida < 210; ++corrida) {
+        const int lineas = azar.bounded(1, MaxLineas + 1);
+        // One run in three stops while a line is being written.
+        const bool enEscritura = corrida % 3 == 0;
+        QTest::addRow("run %03d", corrida) << lineas << (enEscritura ? azar.bounded(1, lineas + 1) : 0)
+                                           << (enEscritura ? 0 : azar.bounded(1, lineas + 1))
+                                           << azar.bounded(0, 3000);
+    }
+}
+
+void TestDiario::matarAlAzar()
+{
+    QFETCH(int, lineas);
+    QFETCH(int, pararEn);
+    QFETCH(int, matarTras);
+    QFETCH(int, esperaUs);
+
+    if (!m_hijo)
+        m_hijo = std::make_unique<ProgramaHijo>(m_carpetaHijo.path());
+    const QString carpeta = m_carpetaHijo.path();
+    const Corrida corrida = m_hijo->correr(lineas, pararEn, matarTras, esperaUs);
+    ++m_corridas;
+    m_enEscritura += corrida.enEscritura ? 1 : 0;
+    for (const QString &nombre : diarios(carpeta))
+        m_rotas += DiarioPedido::leer(QDir(carpeta).filePath(nombre)).ultimaRota ? 1 : 0;
+
+    Respuestas respuestas({QStringLiteral("Recuperar el pedido")});
+    auto ventana = ventanaConDiario(carpeta);
+    const auto vaciar = qScopeGuard([&ventana, &carpeta] {
+        ventana.reset();
+        for (const QString &nombre : QDir(carpeta).entryList(QDir::Files))
+            QFile::remove(QDir(carpeta).filePath(nombre));
+    });
+    mostrar(*ventana, respuestas, -1);
+    const QString restaurado = memo(*ventana);
+    const int n = restaurado.isEmpty() ? 0 : int(restaurado.count(u'\n')) + 1;
+    m_lineasRestauradas += n;
+    m_enCurso += n > corrida.mostradas ? 1 : 0;
+    // Every line shown, and at most the one being added when the kill came.
+    QVERIFY2(n >= corrida.mostradas && n <= corrida.pulsadas,
+             qPrintable(QStringLiteral("%1 restored, %2 shown, %3 pressed").arg(n).arg(corrida.mostradas).arg(corrida.pulsadas)));
+    QCOMPARE(restaurado, m_mostrado[n].memo);
+    QCOMPARE(total(*ventana), m_mostrado[n].total);
+    QVERIFY(ventana->totalPedido() == m_mostrado[n].valor);
+    QCOMPARE(respuestas.cajas.size(), n > 0 ? 1 : 0);
+    if (n > 0)
+        QCOMPARE(respuestas.cajas.front().texto, pregunta(n, m_mostrado[n].total));
+}
+
+void TestDiario::dosProgramasMatados()
+{
+    QTemporaryDir carpeta;
+    ProgramaHijo uno(carpeta.path());
+    ProgramaHijo otro(carpeta.path());
+    const Corrida primero = uno.correr(3, 3, 0, 0);
+    const Corrida segundo = otro.correr(2, 0, 0, 0);
+    QCOMPARE(primero.mostradas, 2);
+    QCOMPARE(segundo.mostradas, 2);
+    QCOMPARE(diarios(carpeta.path()).size(), 2);
+
+    Respuestas respuestas({QStringLiteral("Recuperar el pedido"), QStringLiteral("Recuperar el pedido")});
+    auto ventana = ventanaConDiario(carpeta.path());
+    mostrar(*ventana, respuestas, 2);
+    QCOMPARE(memo(*ventana), m_mostrado[2].memo + u'\n' + m_mostrado[2].memo);
+}
+
+VENTANA_TEST_MAIN(TestDiario)
+#include "tst_diario.moc"

@@ -1,0 +1,97 @@
+#include "LineasDiario.h"
+
+#include "UsuarioX11.h"
+
+#include <QDir>
+
+// The question about an order left behind, answered on a real desktop with
+// the user's own keyboard and mouse.
+class TestDiarioEscritorio : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void restaurarConEnter();
+    void empezarNuevoConSuBoton();
+
+private:
+    // Shows a window over the journal left in the folder and answers its
+    // question, once the box is the active window, with the given action.
+    void responder(const std::function<bool(QMessageBox *)> &accion);
+
+    QTemporaryDir carpeta;
+    QString memoDejado;
+    std::unique_ptr<TForm1> ventana;
+    std::unique_ptr<UsuarioX11> usuario;
+    QString pregunta;
+};
+
+// Leaves the journal of a window that ended without closing, as a crash
+// ends it: two lines.
+void TestDiarioEscritorio::init()
+{
+    auto anterior = ventanaConDiario(carpeta.path());
+    anadirLineaDiario(*anterior, 1);
+    anadirLineaDiario(*anterior, 2);
+    memoDejado = anterior->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
+    usuario = std::make_unique<UsuarioX11>();
+    pregunta.clear();
+}
+
+void TestDiarioEscritorio::cleanup()
+{
+    ventana.reset();
+    usuario.reset();
+    for (const QString &nombre : QDir(carpeta.path()).entryList(QDir::Files))
+        QFile::remove(QDir(carpeta.path()).filePath(nombre));
+}
+
+void TestDiarioEscritorio::responder(const std::function<bool(QMessageBox *)> &accion)
+{
+    bool respondida = false;
+    QTimer reloj;
+    reloj.setInterval(20);
+    connect(&reloj, &QTimer::timeout, this, [&] {
+        auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (caja == nullptr || !caja->isActiveWindow())
+            return;
+        reloj.stop();
+        pregunta = caja->text();
+        respondida = accion(caja);
+    });
+    reloj.start();
+    ventana = ventanaConDiario(carpeta.path());
+    ventana->show();
+    QTRY_VERIFY_WITH_TIMEOUT(respondida, 15000);
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(pregunta.startsWith(QStringLiteral("Hay un pedido que no se terminó: 2 líneas")));
+    // Back to the window, ready to type a reference.
+    QTRY_COMPARE(QApplication::focusWidget(), ventana->findChild<QComboBox *>(QStringLiteral("EReferencia")));
+}
+
+void TestDiarioEscritorio::restaurarConEnter()
+{
+    responder([this](QMessageBox *) { return usuario->teclas(QStringLiteral("Return")); });
+    QCOMPARE(ventana->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText(), memoDejado);
+    QCOMPARE(QDir(carpeta.path()).entryList({QStringLiteral("apartado-*")}, QDir::Files), QStringList());
+}
+
+void TestDiarioEscritorio::empezarNuevoConSuBoton()
+{
+    responder([this](QMessageBox *caja) {
+        for (QAbstractButton *boton : caja->buttons()) {
+            if (boton->text() == u"Empezar uno nuevo")
+                return usuario->clic(boton);
+        }
+        return false;
+    });
+    QCOMPARE(ventana->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText(), QString());
+    QCOMPARE(QDir(carpeta.path()).entryList({QStringLiteral("pedido-*.diario")}, QDir::Files), QStringList());
+    QCOMPARE(QDir(carpeta.path()).entryList({QStringLiteral("apartado-*")}, QDir::Files).size(), 1);
+}
+
+VENTANA_TEST_MAIN(TestDiarioEscritorio)
+#include "tst_diario_escritorio.moc"
