@@ -15,8 +15,7 @@ programa=$!
 trap 'kill $programa 2>/dev/null || true' EXIT
 
 # The window's X id: polled, as a search fails outright when a window goes
-# away in the middle of it. The id changes when the web view first enters the
-# window (Qt makes the window anew for OpenGL), so it is looked up per click.
+# away in the middle of it.
 buscar_ventana() {
   ventana=''
   for _ in $(seq 600); do
@@ -47,12 +46,12 @@ esperar_pedida() {
 
 # Controls stand at fixed places in the window: "Ver Piezas esta Marca" at
 # (128, 66, 225 x 25), the pump list at (8, 88) with entries 13 px high.
-# The first press leaves the reference box, which searches its code and shows
-# that pump's page; the window is made anew for the web view meanwhile, so the
-# button is pressed again to list every pump.
+# The first press also takes the focus out of the reference box, which
+# searches its code and shows that pump's page; once that page is asked for,
+# the button is pressed again, so every pump is listed whatever that first
+# focus change did to the press.
 xdotool mousemove --window "$ventana" 240 78 click 1
 esperar_pedida "GET /images/bombasagua/"
-buscar_ventana
 xdotool mousemove --window "$ventana" 240 78 click 1
 xdotool mousemove --window "$ventana" 40 108 click 1
 esperar_pedida "GET /images/bombasagua/$codigo.html "

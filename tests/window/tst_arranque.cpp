@@ -51,9 +51,12 @@ int main(int argc, char *argv[])
     // The web engine refuses to run as root with its sandbox.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // The program's options but for the engine module, which is the build tree's.
+    // The program's options but for the engine module, which is the build
+    // tree's, and its warm-up: once the window is idle the engine starts and
+    // maps the driver, which only its own tests look at.
     OpcionesVentana opciones;
     opciones.carpetaMotor = QStringLiteral(CARPETA_MOTOR_PRUEBAS);
+    opciones.calentarMotor = false;
     int resultado = 1;
     const int salida = ejecutarPrograma(argc, argv, std::move(opciones), [&](TForm1 &form) {
         TestArranque test(form);

@@ -113,7 +113,8 @@ QRect TestEscritorio::exteriorSegunX11(WId ventanaX)
                  valor("Width:") + izquierda + derecha, valor("Height:") + arriba + abajo);
 }
 
-// Fault 4: the frame is added around the window after it is shown.
+// The outer size, frame included, is the design's, although the window
+// manager adds the frame only after the window is shown.
 void TestEscritorio::tamanoExterior()
 {
     TForm1 *form = ventana->form.get();
@@ -134,7 +135,7 @@ void TestEscritorio::pulsacionConCaja_data()
     QTest::newRow("right press on the memo") << "Memo1" << QPoint() << int(Qt::RightButton);
 }
 
-// Fault 1: a press whose focus change tells a miss ends there.
+// A press whose focus change tells a miss ends there.
 void TestEscritorio::pulsacionConCaja()
 {
     QFETCH(QString, destino);
@@ -191,7 +192,7 @@ void TestEscritorio::salirHaciaBuscar_data()
     QTest::newRow("released off, empty") << "" << int(Qt::LeftButton) << true << 0 << 1;
 }
 
-// Fault 2: leaving the reference box for "Buscar Equivalentes" searches once, however the press ends.
+// Leaving the reference box for "Buscar Equivalentes" searches once, however the press ends.
 void TestEscritorio::salirHaciaBuscar()
 {
     QFETCH(QString, referencia);
@@ -227,7 +228,7 @@ void TestEscritorio::seleccionConRaton_data()
     QTest::newRow("Ctrl+click on the selected entry") << "ctrl";
 }
 
-// Fault 3: whatever the mouse does to the list, the highlighted entry is the pump shown.
+// Whatever the mouse does to the list, the highlighted entry is the pump shown.
 void TestEscritorio::seleccionConRaton()
 {
     QFETCH(QString, gesto);
@@ -270,7 +271,7 @@ void TestEscritorio::textoSeleccionadoAlEntrar_data()
     QTest::newRow("after the not-found box") << true;
 }
 
-// Fault 5: typing into the reference box when the window has put the focus there replaces its text.
+// Typing into the reference box when the window has put the focus there replaces its text.
 void TestEscritorio::textoSeleccionadoAlEntrar()
 {
     QFETCH(bool, trasCaja);
@@ -296,7 +297,7 @@ void TestEscritorio::ruedaSinFoco_data()
     QTest::newRow("make box, down") << "EMarca" << false;
 }
 
-// Fault 6: the wheel over a combo box without the focus changes nothing.
+// The wheel over a combo box without the focus changes nothing.
 void TestEscritorio::ruedaSinFoco()
 {
     QFETCH(QString, caja);
@@ -332,7 +333,7 @@ void TestEscritorio::introPulsaBoton_data()
     QTest::newRow("Añadir al Pedido, keypad Enter") << "Button3" << "KP_Enter";
 }
 
-// Fault 7: Enter clicks the focused button.
+// Enter clicks the focused button.
 void TestEscritorio::introPulsaBoton()
 {
     QFETCH(QString, boton);
@@ -356,7 +357,7 @@ void TestEscritorio::copiarDelMemo_data()
     QTest::newRow("context menu") << "menu";
 }
 
-// Fault 8: every way of copying the order puts lines ended by CR LF on the clipboard.
+// Every way of copying the order puts lines ended by CR LF on the clipboard.
 void TestEscritorio::copiarDelMemo()
 {
     QFETCH(QString, forma);
@@ -396,7 +397,7 @@ void TestEscritorio::copiarDelMemo()
     QCOMPARE(memo->toPlainText().split(u'\n'), lineas);
 }
 
-// Fault 9: the list's one entry for an empty filling fits, with no scroll bar under it.
+// The list's one entry for an empty filling fits, with no scroll bar under it.
 void TestEscritorio::noSeEncuentranCabe()
 {
     listar(QStringLiteral("BMW"));
@@ -409,7 +410,7 @@ void TestEscritorio::noSeEncuentranCabe()
              qPrintable(QStringLiteral("%1 px needed, %2 px shown").arg(necesario).arg(lista->viewport()->width())));
 }
 
-// Fault 10: the program takes no command line: the toolkit's options do nothing.
+// The program takes no command line: the toolkit's options do nothing.
 void TestEscritorio::programaSinLineaDeOrdenes()
 {
     cerrarVentana(ventana);
