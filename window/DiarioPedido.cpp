@@ -191,7 +191,7 @@ bool DiarioPedido::crear(const QByteArray &lineas)
     if (!bloqueo)
         return fallar(QStringLiteral("no se puede escribir en la carpeta"));
     QFile nuevo(ruta + Nuevo);
-    if (!nuevo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!nuevo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return fallar(nuevo.errorString());
     const QByteArray datos = cabecera() + lineas;
     if (nuevo.write(datos) != datos.size())
@@ -204,12 +204,14 @@ bool DiarioPedido::crear(const QByteArray &lineas)
     if (!QFile::rename(ruta + Nuevo, ruta) || !platform::SyncFolder(m_carpeta))
         return fallar(QStringLiteral("no se puede escribir en la carpeta"));
     m_archivo.setFileName(ruta);
-    if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return fallar(m_archivo.errorString());
     m_bloqueo = std::move(bloqueo);
     return true;
 }
 
+// The file is unbuffered: a line goes to the system in one write, and the
+// sync then waits for the disk.
 bool DiarioPedido::escribir(const QByteArray &lineas)
 {
     if (m_archivo.write(lineas) != lineas.size())
@@ -278,7 +280,7 @@ void DiarioPedido::adoptar(const Pendiente &pendiente)
             return;
         }
         m_archivo.setFileName(ruta);
-        if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::Append) || !m_archivo.resize(entero)
+        if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) || !m_archivo.resize(entero)
             || !platform::SyncFile(m_archivo)) {
             fallar(m_archivo.errorString());
             return;

@@ -5,7 +5,7 @@
 // process that adds the lines to that window and waits until the test has
 // killed it, so each run starts in a moment. That process writes
 // "I <its id>", then "P n" before pressing "Añadir al Pedido" for line n and
-// "S n" once the line is shown; with <stop at> n > 0 it writes "W n" and
+// "S n" the moment the memo holds the line; with <stop at> n > 0 it writes "W n" and
 // stops for good between writing line n to the journal and sending it to
 // the disk; after the last line it writes "F" and waits. Once it is gone,
 // this one writes "X".
@@ -31,10 +31,16 @@ void decir(const char *que, long n)
 [[noreturn]] void anadirLineas(TForm1 &ventana, int lineas)
 {
     decir("I", static_cast<long>(getpid()));
+    auto *memo = ventana.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
+        static int mostradas = 0;
+        const int ahora = memo->document()->isEmpty() ? 0 : memo->document()->blockCount();
+        if (ahora > mostradas)
+            decir("S", mostradas = ahora);
+    });
     for (lineaActual = 1; lineaActual <= lineas; ++lineaActual) {
         decir("P", lineaActual);
         anadirLineaDiario(ventana, lineaActual);
-        decir("S", lineaActual);
     }
     decir("F", lineas);
     for (;;)

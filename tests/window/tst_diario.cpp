@@ -579,15 +579,19 @@ void TestDiario::matarAlAzar_data()
     QTest::addColumn<int>("pararEn");
     QTest::addColumn<int>("matarTras");
     QTest::addColumn<int>("esperaUs");
+    QTest::addColumn<int>("corteMil");
 
     QRandomGenerator azar(18);
     for (int corrida = 0; corrida < 210; ++corrida) {
         const int lineas = azar.bounded(1, MaxLineas + 1);
-        // One run in three stops while a line is being written.
+        // One run in three stops while a line is being written; then, in one
+        // of two, the power goes too, and only part of that line reached the
+        // disk (cut after this many thousandths of it).
         const bool enEscritura = corrida % 3 == 0;
-        QTest::addRow("run %03d", corrida) << lineas << (enEscritura ? azar.bounded(1, lineas + 1) : 0)
-                                           << (enEscritura ? 0 : azar.bounded(1, lineas + 1))
-                                           << azar.bounded(0, 3000);
+        const int pararEn = enEscritura ? azar.bounded(1, lineas + 1) : 0;
+        QTest::addRow("run %03d", corrida) << lineas << pararEn << (enEscritura ? 0 : azar.bounded(1, lineas + 1))
+                                           << azar.bounded(0, 3000)
+                                           << (pararEn > 1 && corrida % 2 == 0 ? azar.bounded(0, 1000) : -1);
     }
 }
 
@@ -597,6 +601,7 @@ void TestDiario::matarAlAzar()
     QFETCH(int, pararEn);
     QFETCH(int, matarTras);
     QFETCH(int, esperaUs);
+    QFETCH(int, corteMil);
 
     if (!m_hijo)
         m_hijo = std::make_unique<ProgramaHijo>(m_carpetaHijo.path());
@@ -604,7 +609,17 @@ void TestDiario::matarAlAzar()
     const Corrida corrida = m_hijo->correr(lineas, pararEn, matarTras, esperaUs);
     ++m_corridas;
     m_enEscritura += corrida.enEscritura ? 1 : 0;
-    for (const QString &nombre : diarios(carpeta))
+    QStringList dejados = diarios(carpeta);
+    if (corteMil >= 0) {
+        // The line being written was whole in the system's cache, not yet on
+        // the disk: the power cut keeps only its start.
+        QCOMPARE(dejados.size(), 1);
+        QFile diario(QDir(carpeta).filePath(dejados.front()));
+        const QByteArray datos = contenido(diario.fileName());
+        const qsizetype inicio = datos.lastIndexOf('\n', datos.size() - 2) + 1;
+        QVERIFY(diario.resize(inicio + 1 + corteMil * (datos.size() - inicio - 1) / 1000));
+    }
+    for (const QString &nombre : dejados)
         m_rotas += DiarioPedido::leer(QDir(carpeta).filePath(nombre)).ultimaRota ? 1 : 0;
 
     Respuestas respuestas({QStringLiteral("Recuperar el pedido")});
@@ -620,7 +635,7 @@ void TestDiario::matarAlAzar()
     m_lineasRestauradas += n;
     m_enCurso += n > corrida.mostradas ? 1 : 0;
     // Every line shown, and at most the one being added when the kill came.
-    QVERIFY2(n >= corrida.mostradas && n <= corrida.pulsadas,
+    QVERIFY2(n >= corrida.mostradas && n <= (corteMil >= 0 ? corrida.mostradas : corrida.pulsadas),
              qPrintable(QStringLiteral("%1 restored, %2 shown, %3 pressed").arg(n).arg(corrida.mostradas).arg(corrida.pulsadas)));
     QCOMPARE(restaurado, m_mostrado[n].memo);
     QCOMPARE(total(*ventana), m_mostrado[n].total);
@@ -634,17 +649,17 @@ void TestDiario::dosProgramasMatados()
 {
     QTemporaryDir carpeta;
     ProgramaHijo uno(carpeta.path());
+    const Corrida primero = uno.correr(3, 0, 0, 0);
     ProgramaHijo otro(carpeta.path());
-    const Corrida primero = uno.correr(3, 3, 0, 0);
     const Corrida segundo = otro.correr(2, 0, 0, 0);
-    QCOMPARE(primero.mostradas, 2);
+    QCOMPARE(primero.mostradas, 3);
     QCOMPARE(segundo.mostradas, 2);
     QCOMPARE(diarios(carpeta.path()).size(), 2);
 
     Respuestas respuestas({QStringLiteral("Recuperar el pedido"), QStringLiteral("Recuperar el pedido")});
     auto ventana = ventanaConDiario(carpeta.path());
     mostrar(*ventana, respuestas, 2);
-    QCOMPARE(memo(*ventana), m_mostrado[2].memo + u'\n' + m_mostrado[2].memo);
+    QCOMPARE(memo(*ventana), m_mostrado[3].memo + u'\n' + m_mostrado[2].memo);
 }
 
 VENTANA_TEST_MAIN(TestDiario)
