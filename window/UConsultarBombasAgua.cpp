@@ -14,9 +14,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QDir>
 #include <QLineEdit>
 #include <QSessionManager>
 #include <QStandardPaths>
