@@ -15,9 +15,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QDir>
 #include <QLineEdit>
 #include <QSessionManager>
 #include <QStandardPaths>
