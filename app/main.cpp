@@ -1,3 +1,4 @@
+#include "Aspecto.h"
 #include "UConsultarBombasAgua.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     QApplication app(soloNombre, argv);
     // The desktop entry gives the application its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ID_ESCRITORIO));
+    prepararAspecto();
     TForm1 form;
     form.show();
     return app.exec();

@@ -14,9 +14,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QWindow>
 
 #include <cmath>
@@ -63,6 +65,14 @@ bool esSalidaDeCaja(Qt::FocusReason reason)
     default:
         return true;
     }
+}
+
+// Every field the program writes shows the start of its text: a text wider
+// than its field would otherwise show its end and hide its first digits.
+void escribirCampo(QLineEdit *campo, const QString &texto)
+{
+    campo->setText(texto);
+    campo->setCursorPosition(0);
 }
 
 } // namespace
@@ -123,7 +133,15 @@ QChar TForm1::separadorDecimal() const
 
 void TForm1::ejecutar(void (TForm1::*handler)())
 {
-    if (!platform::RunHandler([this, handler] { (this->*handler)(); }, this))
+    const QPointer<QWidget> foco = QApplication::focusWidget();
+    if (platform::RunHandler([this, handler] { (this->*handler)(); }, this))
+        return;
+    // The error box is the system's, not a window of the program's own: once
+    // it closes, the focus goes back to the control that had it.
+    activateWindow();
+    if (foco != nullptr && foco->window() == this)
+        foco->setFocus(Qt::ActiveWindowFocusReason);
+    else
         FormActivate();
 }
 
@@ -265,9 +283,20 @@ void TForm1::alSalirDeCaja(Qt::FocusReason razon)
         ejecutar(&TForm1::EReferenciaExit);
         return;
     }
+    // A press on an entry of the pump list still picks that entry when the
+    // search told a miss: the list handles its own press once the box is
+    // closed, and the focus stays where the box left it.
+    const int fila = nuevo == ui->ListBoxBombas && QGuiApplication::mouseButtons() == Qt::LeftButton
+            ? ui->ListBoxBombas->filaEn(QCursor::pos())
+            : -1;
     // The press that moved the focus ends here if the search told a miss, or
     // if it was on "Buscar Equivalentes": that search was its click.
-    m_guardia->durantePulsacion([this] { ejecutar(&TForm1::EReferenciaExit); }, nuevo == ui->Button1);
+    const bool conCaja =
+        m_guardia->durantePulsacion([this] { ejecutar(&TForm1::EReferenciaExit); }, nuevo == ui->Button1);
+    if (conCaja && fila >= 0 && fila < ui->ListBoxBombas->count()) {
+        ui->ListBoxBombas->setCurrentRow(fila);
+        ejecutar(&TForm1::ListBoxBombasClick);
+    }
 }
 
 // Pump list, browse by make and product page
@@ -337,13 +366,13 @@ void TForm1::mostrarBomba(const QString &codigo)
     QString refDolz, refAirtex, refKVR;
     Bombas.DatosBomba(codigo, coste, pvpDolz, precioIntercambio, refDolz, refAirtex, refKVR,
                       precioInternet);
-    ui->EDolz->setText(refDolz);
-    ui->EAirtex->setText(refAirtex);
-    ui->EKVR->setText(refKVR);
-    ui->ECoste->setText(textoNumero(coste));
-    ui->EPrecioIntercambio->setText(textoNumero(precioIntercambio));
-    ui->EPVPDolz->setText(textoNumero(pvpDolz));
-    ui->EPrecioInternet->setText(textoNumero(precioInternet));
+    escribirCampo(ui->EDolz, refDolz);
+    escribirCampo(ui->EAirtex, refAirtex);
+    escribirCampo(ui->EKVR, refKVR);
+    escribirCampo(ui->ECoste, textoNumero(coste));
+    escribirCampo(ui->EPrecioIntercambio, textoNumero(precioIntercambio));
+    escribirCampo(ui->EPVPDolz, textoNumero(pvpDolz));
+    escribirCampo(ui->EPrecioInternet, textoNumero(precioInternet));
 }
 
 QUrl TForm1::paginaProducto(const QString &codigo) const
@@ -362,7 +391,7 @@ void TForm1::Button1Click()
     ui->EAirtex->clear();
     ui->EKVR->clear();
     for (QLineEdit *precio : {ui->ECoste, ui->EPVPDolz, ui->EPrecioIntercambio, ui->EPrecioInternet})
-        precio->setText(QStringLiteral("0"));
+        escribirCampo(precio, QStringLiteral("0"));
     ui->ECantidad->clear();
 
     const QString referencia = ui->EReferencia->currentText();
@@ -407,7 +436,7 @@ void TForm1::ECantidadChange()
 {
     const long double coste = leerCampo(ui->ECoste->text());
     const long double cantidad = leerCampo(ui->ECantidad->text());
-    ui->EImporte->setText(textoNumero(coste * cantidad));
+    escribirCampo(ui->EImporte, textoNumero(coste * cantidad));
 }
 
 void TForm1::ECosteChange()
@@ -418,7 +447,7 @@ void TForm1::ECosteChange()
 void TForm1::Button3Click()
 {
     const QString referencia = ui->EReferencia->currentText();
-    ui->Memo1->appendPlainText((referencia.isEmpty() ? ui->EKVR->text() : referencia) + u'='
+    ui->Memo1->anadirLinea((referencia.isEmpty() ? ui->EKVR->text() : referencia) + u'='
                                + ui->EKVR->text() + QStringLiteral("= ") + ui->ECantidad->text()
                                + QStringLiteral(" = ") + ui->EImporte->text());
     m_pedidoSinCopiar = true;
@@ -426,7 +455,7 @@ void TForm1::Button3Click()
     if (!std::isfinite(total))
         throw platform::OverflowError(QStringLiteral("Floating point overflow"));
     TotalPedido = total;
-    ui->ETotalPedido->setText(textoNumero(TotalPedido));
+    escribirCampo(ui->ETotalPedido, textoNumero(TotalPedido));
 }
 
 void TForm1::Memo1DblClick()

@@ -1,6 +1,8 @@
 #include "MotorWebEngine.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -15,6 +17,9 @@ void MotorWebEngine::iniciar()
 {
     if (m_perfil != nullptr)
         return;
+    // The engine describes its set-up on every start; standard error is
+    // kept for real problems. QT_LOGGING_RULES can still turn it on.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     // Drawn in software, a view is a plain widget in the window. Drawn with
     // OpenGL, Qt would re-create the whole top-level window as an OpenGL one
     // when the view first appears (a black flash) and compose every repaint
@@ -36,7 +41,16 @@ QWidget *MotorWebEngine::crearVista(QWidget *parent)
 {
     iniciar();
     auto *vista = new QWebEngineView(parent);
-    vista->setPage(new QWebEnginePage(m_perfil, vista));
+    auto *pagina = new QWebEnginePage(m_perfil, vista);
+    vista->setPage(pagina);
+    // The pane's menu offers what makes sense in a pane of the window: no
+    // source view, no saving or downloading, no other windows or tabs.
+    for (const QWebEnginePage::WebAction accion :
+         {QWebEnginePage::ViewSource, QWebEnginePage::SavePage, QWebEnginePage::OpenLinkInNewWindow,
+          QWebEnginePage::OpenLinkInNewTab, QWebEnginePage::OpenLinkInNewBackgroundTab,
+          QWebEnginePage::DownloadLinkToDisk, QWebEnginePage::DownloadImageToDisk,
+          QWebEnginePage::DownloadMediaToDisk, QWebEnginePage::InspectElement})
+        pagina->action(accion)->setVisible(false);
     return vista;
 }
 
