@@ -1,6 +1,7 @@
 #include "MotorWebEngine.h"
 
-#include <QAction>
+#include "MenuPagina.h"
+
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QQuickWindow>
@@ -43,14 +44,7 @@ QWidget *MotorWebEngine::crearVista(QWidget *parent)
     auto *vista = new QWebEngineView(parent);
     auto *pagina = new QWebEnginePage(m_perfil, vista);
     vista->setPage(pagina);
-    // The pane's menu offers what makes sense in a pane of the window: no
-    // source view, no saving or downloading, no other windows or tabs.
-    for (const QWebEnginePage::WebAction accion :
-         {QWebEnginePage::ViewSource, QWebEnginePage::SavePage, QWebEnginePage::OpenLinkInNewWindow,
-          QWebEnginePage::OpenLinkInNewTab, QWebEnginePage::OpenLinkInNewBackgroundTab,
-          QWebEnginePage::DownloadLinkToDisk, QWebEnginePage::DownloadImageToDisk,
-          QWebEnginePage::DownloadMediaToDisk, QWebEnginePage::InspectElement})
-        pagina->action(accion)->setVisible(false);
+    prepararMenuPagina(pagina);
     return vista;
 }
 
