@@ -2,13 +2,79 @@
 
 #include "Exceptions.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
 
 namespace platform {
 
 namespace {
+
+// Room the window manager's title bar takes beside the title: the frame's
+// buttons and the window's icon.
+constexpr int TitleBarButtons = 150;
+
+// A message box sized for its title and its whole text, and placed on the
+// screen with its title bar. The toolkit sizes a box for its text alone, so
+// the window manager shortens a long title over a short message, and places
+// a wide box for a text with no break in it (a long pasted reference) with
+// its title bar above the screen.
+class Box : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event); // sizes the box for its text
+        fitTitleAndScreen(true);
+    }
+
+    bool event(QEvent *event) override
+    {
+        // The toolkit sizes the box again whenever its layout asks.
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest && isVisible())
+            fitTitleAndScreen(false);
+        return handled;
+    }
+
+private:
+    void fitTitleAndScreen(bool andPlace)
+    {
+        const QRect screenArea = screen()->availableGeometry();
+        // The frame of the window the box belongs to tells that of the box.
+        QMargins frame(4, 30, 4, 4);
+        if (const QWidget *owner = parentWidget(); owner != nullptr && owner->window()->windowHandle() != nullptr) {
+            const QMargins known = owner->window()->windowHandle()->frameMargins();
+            if (!known.isNull())
+                frame = known;
+        }
+        QFont titleFont = QApplication::font();
+        titleFont.setBold(true);
+        const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + TitleBarButtons;
+        const int w = qMin(qMax(width(), titleWidth), screenArea.width() - frame.left() - frame.right());
+        const int h = qMin(height(), screenArea.height() - frame.top() - frame.bottom());
+        if (w != width() || h != height())
+            setFixedSize(w, h);
+        if (!andPlace)
+            return;
+
+        // Centred on its window or the screen, and wholly on the screen, frame included.
+        const QRect over = parentWidget() != nullptr ? parentWidget()->window()->frameGeometry() : screenArea;
+        QRect place(QPoint(), QSize(w, h));
+        place.moveCenter(over.center());
+        place.moveLeft(qBound(screenArea.left() + frame.left(), place.left(),
+                              screenArea.right() - frame.right() - w + 1));
+        place.moveTop(qBound(screenArea.top() + frame.top(), place.top(),
+                             screenArea.bottom() - frame.bottom() - h + 1));
+        move(place.topLeft());
+    }
+};
 
 // Every box: the application's title, the text as plain text, modal for the
 // whole application.
@@ -19,10 +85,14 @@ void prepareBox(QMessageBox &box)
     box.setWindowModality(Qt::ApplicationModal);
 }
 
-void showBox(QMessageBox::Icon icon, const QString &text, QWidget *parent)
+// One OK button, captioned by the toolkit in the program's language unless
+// the box gives its own caption.
+void showBox(QMessageBox::Icon icon, const QString &text, QWidget *parent, const QString &okCaption = {})
 {
-    QMessageBox box(icon, QString(), text, QMessageBox::Ok, parent);
+    Box box(icon, QString(), text, QMessageBox::Ok, parent);
     prepareBox(box);
+    if (!okCaption.isEmpty())
+        box.button(QMessageBox::Ok)->setText(okCaption);
     box.exec();
 }
 
@@ -45,7 +115,9 @@ QString ApplicationTitle()
 
 void ShowMessage(const QString &text, QWidget *parent)
 {
-    showBox(QMessageBox::NoIcon, text, parent);
+    // The simple message box is the program's own, with its own "OK"; the
+    // error box is the system's, in the system's language.
+    showBox(QMessageBox::NoIcon, text, parent, QStringLiteral("OK"));
 }
 
 void ShowException(const std::exception &error, QWidget *parent)
@@ -55,7 +127,7 @@ void ShowException(const std::exception &error, QWidget *parent)
 
 bool AskToProceed(const QString &text, const QString &proceed, const QString &back, QWidget *parent)
 {
-    QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::NoButton, parent);
+    Box box(QMessageBox::Question, QString(), text, QMessageBox::NoButton, parent);
     prepareBox(box);
     QPushButton *proceedButton = box.addButton(proceed, QMessageBox::AcceptRole);
     QPushButton *backButton = box.addButton(back, QMessageBox::RejectRole);

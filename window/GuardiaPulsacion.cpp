@@ -13,11 +13,12 @@ GuardiaPulsacion::GuardiaPulsacion(QWidget *ventana)
     qApp->installEventFilter(this);
 }
 
-void GuardiaPulsacion::durantePulsacion(const std::function<void()> &accion, bool anularSiempre)
+bool GuardiaPulsacion::durantePulsacion(const std::function<void()> &accion, bool anularSiempre)
 {
     m_bloqueada = false;
     accion();
-    if (anularSiempre || m_bloqueada) {
+    const bool bloqueada = m_bloqueada;
+    if (anularSiempre || bloqueada) {
         m_estado = Estado::AnularPulsacion;
         // A focus change without a press behind it (the wheel) cancels nothing
         // once control is back in the event loop.
@@ -29,6 +30,7 @@ void GuardiaPulsacion::durantePulsacion(const std::function<void()> &accion, boo
             },
             Qt::QueuedConnection);
     }
+    return bloqueada;
 }
 
 bool GuardiaPulsacion::esDeLaVentana(QObject *objeto) const

@@ -20,8 +20,8 @@ public:
 
     // Runs the action from inside the focus change of a mouse press. The rest
     // of that press is cancelled when the action blocked the window with a
-    // modal box, or always when `anularSiempre`.
-    void durantePulsacion(const std::function<void()> &accion, bool anularSiempre);
+    // modal box, or always when `anularSiempre`. True when a modal box was shown.
+    bool durantePulsacion(const std::function<void()> &accion, bool anularSiempre);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -58,6 +58,15 @@ int ListaBombas::filaSeleccionada() const
     return seleccion.isEmpty() ? -1 : row(seleccion.front());
 }
 
+int ListaBombas::filaEn(QPoint global) const
+{
+    const QPoint punto = viewport()->mapFromGlobal(global);
+    if (!viewport()->rect().contains(punto))
+        return -1;
+    const QModelIndex indice = indexAt(punto);
+    return indice.isValid() ? indice.row() : -1;
+}
+
 QItemSelectionModel::SelectionFlags ListaBombas::selectionCommand(const QModelIndex &index,
                                                                   const QEvent *event) const
 {

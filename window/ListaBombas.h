@@ -14,6 +14,9 @@ class ListaBombas : public QListWidget
 public:
     explicit ListaBombas(QWidget *parent = nullptr);
 
+    // The row of the entry under a point of the screen; -1 off the entries.
+    [[nodiscard]] int filaEn(QPoint global) const;
+
 signals:
     void pulsadaPorUsuario();
 

@@ -28,6 +28,15 @@ QString MemoPedido::textoPedido() const
     return document()->isEmpty() ? QString() : conFinesDeLinea(toPlainText(), true);
 }
 
+void MemoPedido::anadirLinea(const QString &linea)
+{
+    appendPlainText(linea);
+    QTextCursor cursor = textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::StartOfBlock);
+    setTextCursor(cursor);
+}
+
 QMimeData *MemoPedido::createMimeDataFromSelection() const
 {
     const QTextCursor cursor = textCursor();

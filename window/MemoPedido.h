@@ -14,6 +14,11 @@ public:
     // The whole order as it is copied: every line ended by CR LF.
     [[nodiscard]] QString textoPedido() const;
 
+    // Adds a line at the end of the order. Nothing stays selected and the caret
+    // goes to the new line's start, so the line never looks copied, nor does
+    // a copy take it.
+    void anadirLinea(const QString &linea);
+
 signals:
     void dobleClic();
 

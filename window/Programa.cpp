@@ -1,5 +1,6 @@
 #include "Programa.h"
 
+#include "Aspecto.h"
 #include "UConsultarBombasAgua.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int ejecutarPrograma(int argc, char *argv[], OpcionesVentana opciones, const std
     QApplication app(soloNombre, argv);
     // The desktop entry gives the application its name and icon.
     QGuiApplication::setDesktopFileName(opciones.idEscritorio);
+    prepararAspecto();
     TForm1 form(nullptr, std::move(opciones));
     form.show();
     if (alMostrar)

@@ -15,10 +15,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSessionManager>
 #include <QStandardPaths>
 #include <QTimer>
@@ -60,6 +62,14 @@ long double sumarImporte(long double total, const QString &importe, QChar separa
     if (!std::isfinite(suma))
         throw platform::OverflowError(QStringLiteral("Floating point overflow"));
     return suma;
+}
+
+// Every field the program writes shows the start of its text: a text wider
+// than its field would otherwise show its end and hide its first digits.
+void escribirCampo(QLineEdit *campo, const QString &texto)
+{
+    campo->setText(texto);
+    campo->setCursorPosition(0);
 }
 
 } // namespace
@@ -125,7 +135,15 @@ QChar TForm1::separadorDecimal() const
 
 void TForm1::ejecutar(void (TForm1::*handler)())
 {
-    if (!platform::RunHandler([this, handler] { (this->*handler)(); }, this))
+    const QPointer<QWidget> foco = QApplication::focusWidget();
+    if (platform::RunHandler([this, handler] { (this->*handler)(); }, this))
+        return;
+    // The error box is the system's, not a window of the program's own: once
+    // it closes, the focus goes back to the control that had it.
+    activateWindow();
+    if (foco != nullptr && foco->window() == this)
+        foco->setFocus(Qt::ActiveWindowFocusReason);
+    else
         FormActivate();
 }
 
@@ -273,9 +291,20 @@ void TForm1::alSalirDeCaja(Qt::FocusReason razon)
         ejecutar(&TForm1::EReferenciaExit);
         return;
     }
+    // A press on an entry of the pump list still picks that entry when the
+    // search told a miss: the list handles its own press once the box is
+    // closed, and the focus stays where the box left it.
+    const int fila = nuevo == ui->ListBoxBombas && QGuiApplication::mouseButtons() == Qt::LeftButton
+            ? ui->ListBoxBombas->filaEn(QCursor::pos())
+            : -1;
     // The press that moved the focus ends here if the search told a miss, or
     // if it was on "Buscar Equivalentes": that search was its click.
-    m_guardia->durantePulsacion([this] { ejecutar(&TForm1::EReferenciaExit); }, nuevo == ui->Button1);
+    const bool conCaja =
+        m_guardia->durantePulsacion([this] { ejecutar(&TForm1::EReferenciaExit); }, nuevo == ui->Button1);
+    if (conCaja && fila >= 0 && fila < ui->ListBoxBombas->count()) {
+        ui->ListBoxBombas->setCurrentRow(fila);
+        ejecutar(&TForm1::ListBoxBombasClick);
+    }
 }
 
 // Pump list, browse by make and product page
@@ -345,13 +374,13 @@ void TForm1::mostrarBomba(const QString &codigo)
     QString refDolz, refAirtex, refKVR;
     Bombas.DatosBomba(codigo, coste, pvpDolz, precioIntercambio, refDolz, refAirtex, refKVR,
                       precioInternet);
-    ui->EDolz->setText(refDolz);
-    ui->EAirtex->setText(refAirtex);
-    ui->EKVR->setText(refKVR);
-    ui->ECoste->setText(textoNumero(coste));
-    ui->EPrecioIntercambio->setText(textoNumero(precioIntercambio));
-    ui->EPVPDolz->setText(textoNumero(pvpDolz));
-    ui->EPrecioInternet->setText(textoNumero(precioInternet));
+    escribirCampo(ui->EDolz, refDolz);
+    escribirCampo(ui->EAirtex, refAirtex);
+    escribirCampo(ui->EKVR, refKVR);
+    escribirCampo(ui->ECoste, textoNumero(coste));
+    escribirCampo(ui->EPrecioIntercambio, textoNumero(precioIntercambio));
+    escribirCampo(ui->EPVPDolz, textoNumero(pvpDolz));
+    escribirCampo(ui->EPrecioInternet, textoNumero(precioInternet));
 }
 
 QUrl TForm1::paginaProducto(const QString &codigo) const
@@ -370,7 +399,7 @@ void TForm1::Button1Click()
     ui->EAirtex->clear();
     ui->EKVR->clear();
     for (QLineEdit *precio : {ui->ECoste, ui->EPVPDolz, ui->EPrecioIntercambio, ui->EPrecioInternet})
-        precio->setText(QStringLiteral("0"));
+        escribirCampo(precio, QStringLiteral("0"));
     ui->ECantidad->clear();
 
     const QString referencia = ui->EReferencia->currentText();
@@ -415,7 +444,7 @@ void TForm1::ECantidadChange()
 {
     const long double coste = leerCampo(ui->ECoste->text());
     const long double cantidad = leerCampo(ui->ECantidad->text());
-    ui->EImporte->setText(textoNumero(coste * cantidad));
+    escribirCampo(ui->EImporte, textoNumero(coste * cantidad));
 }
 
 void TForm1::ECosteChange()
@@ -431,10 +460,10 @@ void TForm1::Button3Click()
                           + ui->EImporte->text();
     // On the disk before it is on screen: no line shown is ever lost.
     anotarEnDiario(linea);
-    ui->Memo1->appendPlainText(linea);
+    ui->Memo1->anadirLinea(linea);
     m_pedidoSinCopiar = true;
     TotalPedido = sumarImporte(TotalPedido, ui->EImporte->text(), separadorDecimal());
-    ui->ETotalPedido->setText(textoNumero(TotalPedido));
+    escribirCampo(ui->ETotalPedido, textoNumero(TotalPedido));
 }
 
 void TForm1::Memo1DblClick()
@@ -556,11 +585,11 @@ void TForm1::ofrecerPedidos()
 void TForm1::restaurarPedido(const QList<DiarioPedido::Linea> &lineas)
 {
     for (const DiarioPedido::Linea &linea : lineas) {
-        ui->Memo1->appendPlainText(linea.texto);
+        ui->Memo1->anadirLinea(linea.texto);
         m_pedidoSinCopiar = true;
         try {
             TotalPedido = sumarImporte(TotalPedido, linea.importe, linea.separador);
-            ui->ETotalPedido->setText(textoNumero(TotalPedido));
+            escribirCampo(ui->ETotalPedido, textoNumero(TotalPedido));
         } catch (const platform::Exception &) {
             // The line stays and the total does not change, as when it was added.
         }

@@ -54,6 +54,8 @@ depende=$(dpkg-deb -f "$paquete" Depends)
 for lib in libqt6widgets6 libqt6webenginewidgets6 fonts-dejavu-extra; do
   [[ $depende == *"$lib"* ]] || fallo "Depends lacks $lib: $depende"
 done
+# The description as written, and the binaries built with Debian's hardening.
+dpkg-deb -f "$paquete" Description | grep -q ';' && fallo "stray semicolons in the description"
 # No path of the build machine inside the program or the module, in 8-bit or
 # in UTF-16 strings (Qt's string literals).
 dpkg-deb -x "$paquete" contenido
@@ -66,6 +68,13 @@ for binario in contenido/usr/bin/ConsultarBombasAgua \
     fi
   done
 done
+for binario in contenido/usr/bin/ConsultarBombasAgua \
+               "contenido/usr/lib/$multiarch/consultar-bombas-agua/libnavegador_web.so"; do
+  readelf -d "$binario" | grep -q 'BIND_NOW' || fallo "$binario is not bound at load time"
+  readelf -lW "$binario" | grep -q 'GNU_RELRO' || fallo "$binario has no read-only relocations"
+done
+readelf -sW --dyn-syms contenido/usr/bin/ConsultarBombasAgua | grep -q '__[a-z]*_chk' \
+  || fallo "the program uses no fortified functions"
 
 echo "== install"
 cmake --install "$obra" --prefix "$trabajo/prefijo" >instalar.log

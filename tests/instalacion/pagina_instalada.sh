@@ -62,3 +62,8 @@ for biblioteca in libnavegador_motor.so libnavegador_web.so; do
   [[ $modulos == "$(cd "$prefijo" && pwd)"/lib/*/consultar-bombas-agua/$biblioteca ]] \
     || fallo "$biblioteca loaded from: $modulos"
 done
+
+# The engine's start tells nothing on standard error when all is well.
+if grep -F 'qt.webenginecontext' "$prefijo/../programa.log"; then
+  fallo "the engine described its set-up on standard error"
+fi

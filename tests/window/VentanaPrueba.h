@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Aspecto.h"
 #include "UConsultarBombasAgua.h"
 
 #include <QApplication>
@@ -17,14 +18,15 @@
 #include <memory>
 #include <unistd.h>
 
-// Entry point of the window tests, set up as the program's: the web engine
-// refuses to run as root with its sandbox.
+// Entry point of the window tests, set up as the program's, with its style,
+// colours and language: the web engine refuses to run as root with its sandbox.
 #define VENTANA_TEST_MAIN(TestClass)                                                               \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
         if (geteuid() == 0)                                                                        \
             qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");                                           \
         QApplication app(argc, argv);                                                              \
+        prepararAspecto();                                                                         \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

@@ -2,11 +2,16 @@
 #include "UsuarioX11.h"
 #include "VentanaPrueba.h"
 
+#include "FloatText.h"
+
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QClipboard>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QScopeGuard>
+#include <QTextBlock>
 
 // The window on a real X server with a window manager, driven by the X
 // server's own mouse and keyboard input: frames, activation, focus, and mouse
@@ -36,6 +41,15 @@ private slots:
     void copiarDelMemo();
     void noSeEncuentranCabe();
     void programaSinLineaDeOrdenes();
+    void entradaTrasCaja();
+    void focoTrasError_data();
+    void focoTrasError();
+    void pegarConSalto_data();
+    void pegarConSalto();
+    void lineaNuevaSinSeleccion();
+    void cajaCabe_data();
+    void cajaCabe();
+    void iconoDeLaVentana();
 
 private:
     // Codes of seven characters, so showing a pump asks for no product page;
@@ -130,7 +144,7 @@ void TestEscritorio::pulsacionConCaja_data()
     QTest::addColumn<int>("boton");
 
     QTest::newRow("make box's arrow") << "EMarca" << QPoint(-8, 12) << int(Qt::LeftButton);
-    QTest::newRow("pump list entry") << "ListBoxBombas" << QPoint() << int(Qt::LeftButton);
+    QTest::newRow("right press on a pump list entry") << "ListBoxBombas" << QPoint() << int(Qt::RightButton);
     QTest::newRow("Añadir al Pedido") << "Button3" << QPoint() << int(Qt::LeftButton);
     QTest::newRow("right press on the memo") << "Memo1" << QPoint() << int(Qt::RightButton);
 }
@@ -436,6 +450,215 @@ void TestEscritorio::programaSinLineaDeOrdenes()
              QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Form1\""));
     programa.terminate();
     QVERIFY(programa.waitForFinished());
+}
+
+// A left press on an entry of the pump list whose focus change tells a miss
+// picks that entry once the box is closed: its pump is shown, and the focus
+// stays in the reference box.
+void TestEscritorio::entradaTrasCaja()
+{
+    listar(QStringLiteral("Ford"));
+    QCOMPARE(ventana->seleccionada(), codigo(1));
+    VentanaPrueba::pegar(ventana->referencia(), QStringLiteral("XYZ"));
+    ventana->referencia()->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), ventana->referencia());
+
+    ModalBoxWatcher cajas;
+    for (const int fila : {2, 1}) {
+        QVERIFY(usuario->mover(ventana->lista(), centroEntrada(fila)));
+        QVERIFY(usuario->pulsar());
+        QVERIFY(usuario->soltar());
+        QTest::qWait(50);
+        QCOMPARE(ventana->seleccionada(), codigo(fila + 1));
+        QCOMPARE(ventana->texto("EKVR"), codigo(fila + 1));
+        QCOMPARE(ventana->texto("ECoste"), platform::FloatToStr(fixture()[fila].coste, u','));
+        QTRY_COMPARE(QApplication::focusWidget(), ventana->referencia());
+    }
+    // Each press searched the reference box's text once on its way out.
+    QCOMPARE(cajas.boxes().size(), 2);
+    QCOMPARE(ventana->referencia()->currentText(), QStringLiteral("XYZ"));
+}
+
+void TestEscritorio::focoTrasError_data()
+{
+    QTest::addColumn<bool>("conTeclado");
+    QTest::newRow("Añadir al Pedido clicked") << false;
+    QTest::newRow("Añadir al Pedido reached with Tab, Return") << true;
+}
+
+// The error box gives the focus back to the quantity being typed, so the
+// order line can pair the invalid quantity with the amount last shown.
+void TestEscritorio::focoTrasError()
+{
+    QFETCH(bool, conTeclado);
+
+    // Into the quantity from the emptied reference box, then a pump shown.
+    VentanaPrueba::pegar(ventana->referencia(), QString());
+    auto *cantidad = ventana->control<QLineEdit>("ECantidad");
+    QVERIFY(usuario->clic(cantidad));
+    QTRY_COMPARE(QApplication::focusWidget(), cantidad);
+    listar(QStringLiteral("Ford"));
+    QVERIFY(usuario->escribir(QStringLiteral("2")));
+    const QString importe = ventana->texto("EImporte");
+    QVERIFY(importe != u"0");
+    {
+        ModalBoxWatcher cajas;
+        QVERIFY(usuario->escribir(QStringLiteral("x")));
+        QTRY_COMPARE(cajas.boxes().size(), 1);
+    }
+    QTRY_COMPARE(QApplication::activeWindow(), ventana->form.get());
+    QTRY_COMPARE(QApplication::focusWidget(), cantidad);
+    QCOMPARE(cantidad->text(), QStringLiteral("2x"));
+
+    if (conTeclado) {
+        QVERIFY(usuario->teclas(QStringLiteral("Tab")));
+        QVERIFY(usuario->teclas(QStringLiteral("Tab")));
+        QTRY_COMPARE(QApplication::focusWidget(), control("Button3"));
+        QVERIFY(usuario->teclas(QStringLiteral("Return")));
+    } else {
+        QVERIFY(usuario->clic(control("Button3")));
+    }
+    QCOMPARE(ventana->memo()->toPlainText(), codigo(1) + "=" + codigo(1) + "= 2x = " + importe);
+}
+
+void TestEscritorio::pegarConSalto_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("pegado");
+    QTest::addColumn<QString>("queda");
+
+    QTest::newRow("quantity, LF") << "ECantidad" << "25" << "1\n" << "125";
+    QTest::newRow("quantity, CR LF and more") << "ECantidad" << "25" << "1\r\n9" << "125";
+    QTest::newRow("reference, LF") << "EReferencia" << "E117" << "E\n" << "EE117";
+}
+
+// A paste at the caret that brings a line break keeps the text around the
+// caret and inserts the pasted text up to the break.
+void TestEscritorio::pegarConSalto()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, texto);
+    QFETCH(QString, pegado);
+    QFETCH(QString, queda);
+
+    QWidget *control = this->control(campo.toLatin1());
+    auto *caja = qobject_cast<QComboBox *>(control);
+    QLineEdit *edicion = caja != nullptr ? caja->lineEdit() : qobject_cast<QLineEdit *>(control);
+    VentanaPrueba::pegar(ventana->referencia(), QString()); // leaving it tells no miss
+    control->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), control);
+    edicion->setText(texto);
+    QGuiApplication::clipboard()->setText(pegado);
+
+    ModalBoxWatcher cajas;
+    QVERIFY(usuario->teclas(QStringLiteral("Home")));
+    QVERIFY(usuario->teclas(QStringLiteral("ctrl+v")));
+    QTRY_COMPARE(edicion->text(), queda);
+    QCOMPARE(edicion->cursorPosition(), 1); // after the pasted character
+    QVERIFY(cajas.boxes().isEmpty());
+}
+
+// A line added after the order was copied is not selected: it does not look
+// copied, and Ctrl+C does not take it.
+void TestEscritorio::lineaNuevaSinSeleccion()
+{
+    listar(QStringLiteral("Ford"));
+    QVERIFY(usuario->clic(control("Button3")));
+    QPlainTextEdit *memo = ventana->memo();
+    const QString primera = memo->toPlainText();
+    QVERIFY(usuario->dobleClic(memo->viewport()));
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), primera + "\r\n");
+
+    QVERIFY(usuario->clic(control("Button3")));
+    QCOMPARE(memo->blockCount(), 2);
+    QVERIFY(!memo->textCursor().selectedText().contains(memo->document()->lastBlock().text()));
+    QVERIFY(usuario->teclas(QStringLiteral("Tab")));
+    QTRY_COMPARE(QApplication::focusWidget(), memo);
+    QVERIFY(usuario->teclas(QStringLiteral("ctrl+c")));
+    QTest::qWait(100);
+    QCOMPARE(QGuiApplication::clipboard()->text(), primera + "\r\n");
+}
+
+void TestEscritorio::cajaCabe_data()
+{
+    QTest::addColumn<QString>("referencia");
+    QTest::newRow("short message") << "XYZ";
+    QTest::newRow("pasted 5000-character reference") << QString(5000, u'A');
+}
+
+// A message box is wide enough for its title beside the frame's buttons, lies
+// on the screen with its title bar, and Enter closes it.
+void TestEscritorio::cajaCabe()
+{
+    QFETCH(QString, referencia);
+
+    // The program's own title, longer than the test's.
+    const QString nombre = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("ConsultarBombasAgua"));
+    const auto restaurar = qScopeGuard([&nombre] { QCoreApplication::setApplicationName(nombre); });
+    VentanaPrueba::pegar(ventana->referencia(), referencia);
+    QRect marco, pantalla;
+    QString texto, mensaje;
+    int ancho = 0, anchoTitulo = 0;
+    QTimer vigia;
+    vigia.setInterval(20);
+    connect(&vigia, &QTimer::timeout, this, [&] {
+        auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (caja == nullptr || !marco.isNull() || caja->windowHandle() == nullptr
+            || caja->windowHandle()->frameMargins().isNull())
+            return;
+        marco = exteriorSegunX11(caja->winId());
+        pantalla = caja->screen()->geometry();
+        mensaje = caja->text();
+        auto *etiqueta = caja->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        texto = etiqueta->text();
+        ancho = caja->width();
+        QFont negrita = caja->font();
+        negrita.setBold(true);
+        anchoTitulo = QFontMetrics(negrita).horizontalAdvance(caja->windowTitle());
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    });
+    vigia.start();
+    QVERIFY(usuario->teclas(QStringLiteral("Tab")));
+    QTRY_VERIFY(!marco.isNull());
+    QTRY_COMPARE(QApplication::activeModalWidget(), nullptr);
+
+    QVERIFY2(pantalla.contains(marco), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                      .arg(marco.x()).arg(marco.y()).arg(marco.width()).arg(marco.height())));
+    QCOMPARE(texto, mensaje);
+    QVERIFY(mensaje.contains(referencia));
+    // Openbox's title bar holds the window's icon and three buttons beside the title.
+    QVERIFY2(ancho >= anchoTitulo + 100, qPrintable(QStringLiteral("%1 px for a title of %2 px").arg(ancho).arg(anchoTitulo)));
+    QTRY_COMPARE(QApplication::focusWidget(), ventana->referencia());
+}
+
+// The window manager gets the program's own icon for the window.
+void TestEscritorio::iconoDeLaVentana()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(ventana->form->winId()),
+                                          QStringLiteral("-notype"), QStringLiteral("-f"), QStringLiteral("_NET_WM_ICON"),
+                                          QStringLiteral("32c"), QStringLiteral(" = $0+\n"),
+                                          QStringLiteral("_NET_WM_ICON")});
+    QVERIFY(xprop.waitForFinished());
+    const QStringList valores =
+        QString::fromLatin1(xprop.readAllStandardOutput()).section(u'=', 1).split(u',', Qt::SkipEmptyParts);
+    QVERIFY2(valores.size() > 2, "no _NET_WM_ICON");
+    // The first image the window offers, against the program's icon drawn at that size.
+    const int ancho = valores[0].trimmed().toInt(), alto = valores[1].trimmed().toInt();
+    QVERIFY(ancho > 0 && alto > 0 && valores.size() >= 2 + ancho * alto);
+    const QImage esperado = QIcon(QStringLiteral(ICONO_PROGRAMA)).pixmap(ancho, alto).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(esperado.size(), QSize(ancho, alto));
+    int parecidos = 0;
+    for (int i = 0; i < ancho * alto; ++i) {
+        const QRgb dado = QRgb(valores[2 + i].trimmed().toULongLong());
+        const QRgb dibujo = esperado.pixel(i % ancho, i / ancho);
+        const int diferencia = qAbs(qAlpha(dado) - qAlpha(dibujo)) + qAbs(qRed(dado) - qRed(dibujo))
+                               + qAbs(qGreen(dado) - qGreen(dibujo)) + qAbs(qBlue(dado) - qBlue(dibujo));
+        parecidos += diferencia < 40;
+    }
+    QVERIFY2(parecidos >= ancho * alto * 9 / 10, qPrintable(QStringLiteral("%1 of %2 pixels").arg(parecidos).arg(ancho * alto)));
 }
 
 VENTANA_TEST_MAIN(TestEscritorio)

@@ -1,8 +1,10 @@
+#include "UsuarioX11.h"
 #include "VentanaPrueba.h"
 
 #include "NavegadorWeb.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -64,6 +66,7 @@ private slots:
     void init() { pedidas.clear(); }
     void paginasDeLasBombasPulsadas_data();
     void paginasDeLasBombasPulsadas();
+    void menuDeLaPagina();
 
 private:
     QTcpServer servidor;
@@ -143,6 +146,32 @@ void TestNavegador::paginasDeLasBombasPulsadas()
     QCOMPARE(ventana.form->winId(), idNativo);
     QVERIFY(ventanaNativa->isExposed());
     QCOMPARE(vigilante.sucesos(), QStringList());
+}
+
+// The page's context menu, in Spanish, offers only what makes sense in a
+// pane of the window: going back and forth and reloading, no source view, no
+// saving, no other windows.
+void TestNavegador::menuDeLaPagina()
+{
+    const QString base = QStringLiteral("http://127.0.0.1:%1/images/bombasagua/").arg(servidor.serverPort());
+    VentanaPrueba ventana(&BombasIncorporadas, base);
+    auto *pane = ventana.control<NavegadorWeb>("WebBrowser1");
+    VentanaPrueba::pegar(ventana.referencia(), QString());
+    ventana.pulsar("Button2");
+    const QString codigo = QString::fromUtf8(BombasIncorporadas[0].codigo);
+    QTRY_COMPARE_WITH_TIMEOUT(pane->vista()->property("title").toString(), QStringLiteral("Bomba ") + codigo, 30000);
+
+    UsuarioX11 usuario;
+    QVERIFY(usuario.clic(pane, QPoint(300, 300), Qt::RightButton));
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr, 10000);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QStringList textos;
+    for (const QAction *accion : menu->actions()) {
+        if (accion->isVisible() && !accion->isSeparator())
+            textos << accion->text().remove(u'&');
+    }
+    menu->close();
+    QCOMPARE(textos, (QStringList{"Atrás", "Adelante", "Recargar"}));
 }
 
 VENTANA_TEST_MAIN(TestNavegador)

@@ -126,7 +126,8 @@ void TestPedido::importe()
     const ModalBoxWatcher::Box caja = cajas.boxes().front();
     QCOMPARE(caja.text, error);
     QCOMPARE(caja.icon, QMessageBox::Critical);
-    QCOMPARE(caja.buttons, QStringList{QStringLiteral("OK")});
+    // The system's error box speaks the program's language.
+    QCOMPARE(caja.buttons, QStringList{QStringLiteral("Aceptar")});
     QCOMPARE(caja.title, QCoreApplication::applicationName());
 }
 

@@ -1,6 +1,9 @@
 #include "MotorWebEngine.h"
 
+#include "MenuPagina.h"
+
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -15,6 +18,9 @@ void MotorWebEngine::iniciar()
 {
     if (m_perfil != nullptr)
         return;
+    // The engine describes its set-up on every start; standard error is
+    // kept for real problems. QT_LOGGING_RULES can still turn it on.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     // Drawn in software, a view is a plain widget in the window. Drawn with
     // OpenGL, Qt would re-create the whole top-level window as an OpenGL one
     // when the view first appears (a black flash) and compose every repaint
@@ -36,7 +42,9 @@ QWidget *MotorWebEngine::crearVista(QWidget *parent)
 {
     iniciar();
     auto *vista = new QWebEngineView(parent);
-    vista->setPage(new QWebEnginePage(m_perfil, vista));
+    auto *pagina = new QWebEnginePage(m_perfil, vista);
+    vista->setPage(pagina);
+    prepararMenuPagina(pagina);
     return vista;
 }
 
