@@ -21,6 +21,21 @@ QString conFinesDeLinea(QString texto, bool hastaElFinal)
 MemoPedido::MemoPedido(QWidget *parent)
     : QPlainTextEdit(parent)
 {
+    permitirTeclado();
+}
+
+// Making the editor read-only leaves it selectable by mouse alone.
+void MemoPedido::permitirTeclado()
+{
+    if (isReadOnly())
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+void MemoPedido::changeEvent(QEvent *event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::ReadOnlyChange)
+        permitirTeclado();
 }
 
 QString MemoPedido::textoPedido() const

@@ -3,7 +3,9 @@
 #include <QPlainTextEdit>
 
 // The order memo. Its text is lines each ended by CR LF, which is what every
-// copy from it puts on the clipboard, whatever way the user copies.
+// copy from it puts on the clipboard, whatever way the user copies. Read-only,
+// it still lets the keyboard move its caret and select, so the order can be
+// read line by line, by a screen reader too.
 class MemoPedido : public QPlainTextEdit
 {
     Q_OBJECT
@@ -25,4 +27,8 @@ signals:
 protected:
     [[nodiscard]] QMimeData *createMimeDataFromSelection() const override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void permitirTeclado();
 };

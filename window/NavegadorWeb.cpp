@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QPluginLoader>
 #include <QThread>
 #include <QTimer>
@@ -33,10 +34,49 @@ void NavegadorWeb::Navigate(const QUrl &url)
     m_motor->cargar(m_vista, url);
     // The pane is the window's tab stop, as designed. The page's own widget,
     // made after the window's, would add another at the end of the chain;
-    // a click still gives it the keyboard.
-    if (QWidget *pagina = m_vista->focusProxy())
-        pagina->setFocusPolicy(Qt::ClickFocus);
+    // the pane hands it the keyboard, and a click gives it too.
+    if (QWidget *vistaPagina = pagina()) {
+        vistaPagina->setFocusPolicy(Qt::ClickFocus);
+        // It takes the focus before the page's document does: a reader names it as the pane.
+        vistaPagina->setAccessibleName(accessibleName());
+    }
+    if (hasFocus())
+        m_vista->setFocus(Qt::OtherFocusReason);
     emit navegacionIniciada(url);
+}
+
+// The engine's widget that shows the page and takes its keys.
+QWidget *NavegadorWeb::pagina() const
+{
+    return m_vista != nullptr && m_vista->isVisible() ? m_vista->focusProxy() : nullptr;
+}
+
+// Reached by Tab, the pane gives the keyboard to its page: the arrow and page
+// keys scroll it and Tab goes through its links, backwards from the last
+// with Shift+Tab.
+void NavegadorWeb::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (pagina() != nullptr)
+        m_vista->setFocus(event->reason());
+}
+
+// Leaving the page, or the empty pane, Tab goes on from the pane's place in
+// the window's order, not from that of the page's widget, which the engine
+// made after every control.
+bool NavegadorWeb::focusNextPrevChild(bool next)
+{
+    QWidget *control = this;
+    do {
+        control = next ? control->nextInFocusChain() : control->previousInFocusChain();
+        if (control->window() == window() && !isAncestorOf(control) && control->focusProxy() == nullptr
+            && (control->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && control->isVisibleTo(window())
+            && control->isEnabled()) {
+            control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (control != this);
+    return false;
 }
 
 void NavegadorWeb::paintEvent(QPaintEvent *event)

@@ -46,6 +46,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     [[nodiscard]] QString archivoMotor() const;
@@ -54,6 +56,7 @@ private:
     // error, when the engine cannot be loaded.
     [[nodiscard]] static MotorWeb *cargarMotor(const QString &archivo, QThread *gui, QString &error);
     [[nodiscard]] MotorWeb *motor();
+    [[nodiscard]] QWidget *pagina() const;
     void calentar();
     void esperarCarga();
     void siguientePaso();

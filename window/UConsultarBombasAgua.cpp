@@ -2,11 +2,14 @@
 
 #include "ui_UConsultarBombasAgua.h"
 
+#include "AvisosDeFoco.h"
+#include "CampoAccesible.h"
 #include "DecimalSeparator.h"
 #include "Exceptions.h"
 #include "FloatText.h"
 #include "GuardiaPulsacion.h"
 #include "MarcasCoche.h"
+#include "MarcoFoco.h"
 #include "MessageBoxes.h"
 #include "Text.h"
 #include "UBuscarBomba.h"
@@ -80,6 +83,9 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
     , m_opciones(std::move(opciones))
     , Bombas(*m_opciones.contenido)
 {
+    // Before any control is asked what a screen reader should hear.
+    CampoAccesible::instalar();
+    AvisosDeFoco::instalar();
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
     ui->Label24->setText(m_opciones.emailPedidos);
@@ -96,6 +102,7 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
     for (QLineEdit *campo : {ui->EReferencia->lineEdit(), ui->EMarca->lineEdit(), ui->ECantidad})
         campo->setValidator(unaLinea);
     m_guardia = new GuardiaPulsacion(this);
+    new MarcoFoco(ui->EReferencia);
     conectar();
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::anotarCopia);
     m_diario = std::make_unique<DiarioPedido>(

@@ -38,6 +38,9 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
   || { echo "the window manager did not start" >&2; cat "$tmp/wm.log" >&2; exit 1; }
 
 export QT_QPA_PLATFORM=xcb
+# The program keeps its order's journal in the user's data folder: a private
+# one, so no test meets an order that another run left behind.
+export XDG_DATA_HOME="$tmp/datos"
 unset WAYLAND_DISPLAY
 set +e
 "$@"

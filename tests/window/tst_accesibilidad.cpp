@@ -14,6 +14,8 @@ private slots:
 
     void nombres_data();
     void nombres();
+    void textoPorPosiciones_data();
+    void textoPorPosiciones();
 
 private:
     std::unique_ptr<VentanaPrueba> ventana;
@@ -62,6 +64,73 @@ void TestAccesibilidad::nombres()
     QCOMPARE(iface->text(QAccessible::Name), nombre);
     for (const auto &[etiqueta, relacion] : etiquetas)
         QCOMPARE(etiqueta->text(QAccessible::Name), nombre);
+}
+
+void TestAccesibilidad::textoPorPosiciones_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("limite");
+    QTest::addColumn<QStringList>("piezas"); // what a reader gets, in order, covering the text
+
+    const int palabra = QAccessible::WordBoundary;
+    QTest::newRow("code, words") << "E104" << palabra << QStringList{"E104"};
+    QTest::newRow("figure with comma, words") << "168262,35" << palabra << QStringList{"168262,35"};
+    QTest::newRow("figure with point, words") << "12.28" << palabra << QStringList{"12.28"};
+    QTest::newRow("reference with hyphen, words") << "D415-1" << palabra << QStringList{"D415", "-", "1"};
+    QTest::newRow("makes, words") << "Audi,  Seat" << palabra << QStringList{"Audi", ",", "  ", "Seat"};
+    QTest::newRow("empty, words") << "" << palabra << QStringList{};
+    QTest::newRow("code, characters") << "E104" << int(QAccessible::CharBoundary) << QStringList{"E", "1", "0", "4"};
+    QTest::newRow("two sentences") << "No se encuentra. Pruebe otra" << int(QAccessible::SentenceBoundary)
+                                   << QStringList{"No se encuentra. ", "Pruebe otra"};
+    QTest::newRow("line") << "A954 2555" << int(QAccessible::LineBoundary) << QStringList{"A954 2555"};
+}
+
+// Every offset of a field, its end included, answers at once with the piece
+// it lies in and the pieces beside it; at the end, the last word that the
+// caret has passed. One attribute run covers the whole text.
+void TestAccesibilidad::textoPorPosiciones()
+{
+    QFETCH(QString, texto);
+    QFETCH(int, limite);
+    QFETCH(QStringList, piezas);
+
+    auto *campo = ventana->control<QLineEdit>("EKVR");
+    campo->setText(texto);
+    QAccessibleTextInterface *lectura = QAccessible::queryAccessibleInterface(campo)->textInterface();
+    QVERIFY(lectura != nullptr);
+    QCOMPARE(piezas.join(QString()), texto);
+    QList<int> inicios;
+    for (int i = 0, inicio = 0; i < piezas.size(); inicio += int(piezas[i].size()), ++i)
+        inicios << inicio;
+
+    const auto tipo = QAccessible::TextBoundaryType(limite);
+    const auto comparar = [&](const QString &dado, int inicio, int fin, int pieza, const char *que, int posicion) {
+        const QByteArray donde = QByteArray(que) + " at " + QByteArray::number(posicion);
+        if (pieza < 0 || pieza >= piezas.size()) {
+            QVERIFY2(dado.isEmpty() && inicio == fin, donde.constData());
+            return;
+        }
+        QVERIFY2(dado == piezas[pieza], qPrintable(donde + ": " + dado));
+        QVERIFY2(inicio == inicios[pieza] && fin == inicios[pieza] + piezas[pieza].size(), donde.constData());
+    };
+    for (int posicion = 0; posicion <= texto.size(); ++posicion) {
+        int pieza = int(piezas.size());
+        for (int i = 0; i < piezas.size(); ++i) {
+            if (posicion >= inicios[i] && posicion < inicios[i] + piezas[i].size())
+                pieza = i;
+        }
+        if (posicion == texto.size() && tipo != QAccessible::CharBoundary && !piezas.isEmpty())
+            pieza = int(piezas.size()) - 1;
+        int inicio = 0, fin = 0;
+        QString dado = lectura->textAtOffset(posicion, tipo, &inicio, &fin);
+        comparar(dado, inicio, fin, pieza, "at", posicion);
+        dado = lectura->textBeforeOffset(posicion, tipo, &inicio, &fin);
+        comparar(dado, inicio, fin, pieza - 1, "before", posicion);
+        dado = lectura->textAfterOffset(posicion, tipo, &inicio, &fin);
+        comparar(dado, inicio, fin, pieza + 1, "after", posicion);
+        lectura->attributes(posicion, &inicio, &fin);
+        QCOMPARE(std::pair(inicio, fin), std::pair(0, int(texto.size())));
+    }
 }
 
 VENTANA_TEST_MAIN(TestAccesibilidad)

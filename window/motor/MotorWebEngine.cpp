@@ -31,6 +31,10 @@ void MotorWebEngine::iniciar()
     const QByteArray banderas = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!banderas.contains("--disable-gpu"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", banderas + " --disable-gpu");
+    // On Linux the engine shows screen readers an empty document unless told
+    // otherwise; the product page's headings, picture and table are for them too.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     // Off the record: the program keeps nothing between runs, and opens no
     // cache or cookie files as the engine starts.
     m_perfil = new QWebEngineProfile(qApp);

@@ -1,0 +1,410 @@
+#!/usr/bin/python3
+"""The window as a screen reader meets it, through the desktop's
+accessibility bus (AT-SPI), driven by the X server's own keyboard.
+
+Run on a private X server and session bus (escritorio.sh, dbus-run-session):
+    tst_lector.py <ventana_lector>
+
+Every call to the window must answer within a second: a window that spins
+on a reader's question shows as a call that gets no answer, not as a hang of
+the test. Prints each failed check and exits 1 if there was any.
+"""
+import http.server
+import os
+import subprocess
+import sys
+import threading
+import time
+import warnings
+
+import gi
+
+gi.require_version('Atspi', '2.0')
+from gi.repository import Atspi, GLib  # noqa: E402
+
+# The window's toolkit answers the older text calls (GetTextAtOffset), which
+# AT-SPI now marks as deprecated.
+warnings.filterwarnings('ignore', category=DeprecationWarning)
+
+ESPERA = 30.0  # seconds for the window, the page or a key's effect to come
+
+fallos = []
+
+
+def comprobar(condicion, mensaje):
+    if not condicion:
+        fallos.append(mensaje)
+        print('FAIL:', mensaje, flush=True)
+    return condicion
+
+
+# Product pages: headings, a picture with its alternative text, a table and a
+# list long enough to scroll; no links, so Tab leaves the page at once.
+PIXEL = ('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==')
+
+
+def pagina(codigo):
+    filas = ''.join(f'<li>Aplicación {i}</li>' for i in range(1, 120))
+    return (f'<!DOCTYPE html><html lang="es"><head><meta charset="utf-8"><title>Bomba {codigo}</title></head>'
+            f'<body><h1>Bomba de agua {codigo}</h1>'
+            f'<img src="data:image/png;base64,{PIXEL}" width="200" height="120" alt="Foto de la bomba {codigo}">'
+            f'<h2>Referencias</h2><table><tr><th>Marca</th><th>Referencia</th></tr>'
+            f'<tr><td>KVR</td><td>{codigo}</td></tr></table>'
+            f'<h2>Aplicaciones</h2><ul>{filas}</ul></body></html>').encode('utf-8')
+
+
+class Paginas(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        codigo = self.path.rsplit('/', 1)[-1].removesuffix('.html')
+        cuerpo = pagina(codigo)
+        self.send_response(200)
+        self.send_header('Content-Type', 'text/html; charset=utf-8')
+        self.send_header('Content-Length', str(len(cuerpo)))
+        self.end_headers()
+        self.wfile.write(cuerpo)
+
+    def log_message(self, *args):
+        pass
+
+
+# Bus and window
+
+
+def atender():
+    contexto = GLib.MainContext.default()
+    while contexto.pending():
+        contexto.iteration(False)
+
+
+def esperar(condicion, segundos=ESPERA):
+    limite = time.monotonic() + segundos
+    while True:
+        atender()
+        valor = condicion()
+        if valor or time.monotonic() > limite:
+            return valor
+        time.sleep(0.02)
+
+
+class SinRespuesta(Exception):
+    pass
+
+
+def llamar(funcion, *argumentos):
+    try:
+        return funcion(*argumentos)
+    except GLib.Error as error:
+        raise SinRespuesta(f'{funcion.__name__}{argumentos}: {error.message}') from error
+
+
+def teclas(*nombres):
+    for nombre in nombres:
+        subprocess.run(['xdotool', 'key', '--clearmodifiers', nombre], check=True)
+
+
+def escribir(texto):
+    subprocess.run(['xdotool', 'type', '--delay', '30', texto], check=True)
+
+
+def aplicacion(nombre):
+    escritorio = Atspi.get_desktop(0)
+    for i in range(escritorio.get_child_count()):
+        app = escritorio.get_child_at_index(i)
+        if app is not None and app.get_name() == nombre:
+            return app
+    return None
+
+
+def hijos(objeto):
+    return [objeto.get_child_at_index(i) for i in range(objeto.get_child_count())]
+
+
+def descendientes(objeto, profundidad=40):
+    pila = [(objeto, 0)]
+    while pila:
+        actual, nivel = pila.pop()
+        yield actual
+        if nivel < profundidad:
+            pila.extend((h, nivel + 1) for h in reversed(hijos(actual)) if h is not None)
+
+
+def etiquetas(objeto):
+    nombres = []
+    for relacion in objeto.get_relation_set():
+        if relacion.get_relation_type() == Atspi.RelationType.LABELLED_BY:
+            nombres += [relacion.get_target(i).get_name() for i in range(relacion.get_n_targets())]
+    return nombres
+
+
+def descripcion(objeto):
+    return f'{objeto.get_role_name()} "{objeto.get_name()}"'
+
+
+# Focus, as a reader follows it: every object told focused, in order.
+focos = []
+
+
+def al_cambiar_foco(suceso):
+    if suceso.detail1 == 1:
+        focos.append(suceso.source)
+
+
+# The checks
+
+
+def controles(ventana):
+    """Every control a user reaches: (role, name, labelled by) as a reader gets them."""
+    esperados = [
+        ('push button', 'Buscar Equivalentes', []),
+        ('list', 'Pulsar para ver: Imagen, Referencias y Aplicaciones', []),
+        ('filler', 'Página del producto', []),
+        ('text', 'Referencia KVR: ', ['Referencia KVR: ']),
+        ('text', 'PVP Recambista', ['PVP Recambista']),
+        ('text', 'Coste directo Fabrica:', ['Coste directo Fabrica:']),
+        ('text', 'CANTIDAD a PEDIR', ['CANTIDAD a PEDIR']),
+        ('text', 'Importe euros', ['Importe euros']),
+        ('push button', 'Añadir al Pedido', []),
+        ('text', 'Pedido', []),
+        ('text', 'TOTAL PEDIDO', ['TOTAL PEDIDO']),
+        ('text', 'Precio entre  Colaboradores', ['Precio entre  Colaboradores']),
+        ('text', 'Precio Clientes y Talleres:', ['Precio Clientes y Talleres:']),
+        # On Linux Qt names a combo box by its text; its label comes as labelled-by.
+        ('combo box', None, ['Referencia BOMBA AGUA a buscar:']),
+        ('text', 'Referencia DOLZ: ', ['Referencia DOLZ: ']),
+        ('text', 'Referencia AIRTEX: ', ['Referencia AIRTEX: ']),
+        ('combo box', None, ['Buscar Bombas por Marcas:']),
+        ('push button', 'Ver Piezas esta Marca', []),
+    ]
+    reales = [(h.get_role_name(), h.get_name(), etiquetas(h)) for h in hijos(ventana)
+              if h.get_role_name() != 'label']
+    comprobar(len(reales) == len(esperados), f'{len(reales)} controls, {len(esperados)} expected: {reales}')
+    for esperado, real in zip(esperados, reales):
+        if esperado[1] is None:
+            real = (real[0], None, real[2])
+        comprobar(real == esperado, f'control {real}, expected {esperado}')
+    # The text of each combo box, named and labelled by the box's label.
+    for caja in (h for h in hijos(ventana) if h.get_role_name() == 'combo box'):
+        textos = [h for h in hijos(caja) if h.get_role_name() == 'text']
+        comprobar(len(textos) == 1 and textos[0].get_name() == etiquetas(caja)[0]
+                  and etiquetas(textos[0]) == etiquetas(caja),
+                  f'text of combo box {etiquetas(caja)}: {[(t.get_name(), etiquetas(t)) for t in textos]}')
+
+
+LIMITES = [Atspi.TextBoundaryType.CHAR, Atspi.TextBoundaryType.WORD_START, Atspi.TextBoundaryType.WORD_END,
+           Atspi.TextBoundaryType.SENTENCE_START, Atspi.TextBoundaryType.LINE_START]
+
+
+def textos(ventana, esperados):
+    """Every offset of every field answers, and one attribute run covers the value."""
+    campos = [o for o in descendientes(ventana) if o.get_role_name() == 'text' and 'Text' in o.get_interfaces()]
+    vistos = {}
+    for campo in campos:
+        nombre = campo.get_name()
+        texto = llamar(campo.get_text, 0, -1)
+        vistos[nombre] = texto
+        n = llamar(campo.get_character_count)
+        comprobar(n == len(texto), f'{nombre}: {n} characters, text "{texto}"')
+        for posicion in range(n + 1):
+            for limite in LIMITES:
+                # The memo is the toolkit's own text editor: only the text at each offset.
+                pedidos = [campo.get_text_at_offset]
+                if nombre != 'Pedido':
+                    pedidos += [campo.get_text_before_offset, campo.get_text_after_offset]
+                for pedir in pedidos:
+                    rango = llamar(pedir, posicion, limite)
+                    comprobar(rango.content == texto[rango.start_offset:rango.end_offset] or rango.start_offset < 0,
+                              f'{nombre}: {pedir.__name__}({posicion}, {limite.value_nick}) gives "{rango.content}" '
+                              f'at {rango.start_offset}-{rango.end_offset} of "{texto}"')
+            if campo.get_name() != 'Pedido':
+                _, inicio, fin = llamar(campo.get_attribute_run, posicion, False)
+                comprobar((inicio, fin) == (0, n), f'{nombre}: attribute run at {posicion} is {inicio}-{fin} of "{texto}"')
+        if n > 0 and campo.get_name() != 'Pedido':
+            palabra = llamar(campo.get_text_at_offset, n, Atspi.TextBoundaryType.WORD_START)
+            comprobar(palabra.end_offset == n and palabra.content != '',
+                      f'{nombre}: word at the end is "{palabra.content}"')
+    for nombre, valor in esperados.items():
+        comprobar(vistos.get(nombre) == valor, f'{nombre} reads "{vistos.get(nombre)}", shows "{valor}"')
+
+
+def pagina_leida(panel):
+    """The product page: its headings and the picture's alternative text."""
+    def encabezados():
+        return [o.get_name() for o in descendientes(panel) if o.get_role_name() == 'heading']
+    comprobar(esperar(lambda: len(encabezados()) == 3) is True,
+              f'headings of the page: {encabezados()}')
+    comprobar(encabezados() == ['Bomba de agua E104', 'Referencias', 'Aplicaciones'], f'headings {encabezados()}')
+    imagenes = [o.get_name() for o in descendientes(panel) if o.get_role_name() == 'image']
+    comprobar(imagenes == ['Foto de la bomba E104'], f'pictures {imagenes}')
+    tablas = [o for o in descendientes(panel) if o.get_role_name() == 'table']
+    comprobar(len(tablas) == 1, f'{len(tablas)} tables')
+
+
+def main():
+    servidor = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Paginas)
+    threading.Thread(target=servidor.serve_forever, daemon=True).start()
+    base = f'http://127.0.0.1:{servidor.server_address[1]}/images/bombasagua/'
+
+    Atspi.set_timeout(1000, 15000)
+    escucha = Atspi.EventListener.new(al_cambiar_foco)
+    escucha.register('object:state-changed:focused')
+
+    entorno = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1')
+    programa = subprocess.Popen([sys.argv[1], base], env=entorno)
+    try:
+        app = esperar(lambda: aplicacion(os.path.basename(sys.argv[1])))
+        if not comprobar(app is not None, 'the window is not on the accessibility bus'):
+            return
+        ventana = esperar(lambda: next((h for h in hijos(app) if h.get_name() == 'Form1'), None))
+        por_rol = {}
+        for h in hijos(ventana):
+            por_rol.setdefault((h.get_role_name(), h.get_name()), h)
+        referencia = [h for h in hijos(ventana) if h.get_role_name() == 'combo box'][0]
+        comprobar(esperar(lambda: focos and focos[-1] == referencia) is True,
+                  f'focus at start: {[descripcion(f) for f in focos]}')
+        controles(ventana)
+        recorrer(ventana, por_rol, referencia)
+    except SinRespuesta as error:
+        comprobar(False, f'the window gave no answer: {error}')
+    finally:
+        programa.terminate()
+        try:
+            programa.wait(10)
+        except subprocess.TimeoutExpired:
+            programa.kill()
+        servidor.shutdown()
+
+
+def recorrer(ventana, por_rol, referencia):
+    """Tab through the whole window as a keyboard user, checking what the reader is told."""
+    def control(rol, nombre):
+        return por_rol[(rol, nombre)]
+
+    def campo(nombre):
+        return control('text', nombre)
+
+    marca = [h for h in hijos(ventana) if h.get_role_name() == 'combo box'][1]
+    lista = control('list', 'Pulsar para ver: Imagen, Referencias y Aplicaciones')
+    panel = control('filler', 'Página del producto')
+    memo = campo('Pedido')
+
+    def documento():
+        return next((o for o in descendientes(panel) if o.get_role_name() == 'document web'), None)
+
+    def pulsar(tecla, *esperados):
+        """A key, and the focus changes told for it: exactly these, the last where the keyboard is."""
+        desde = len(focos)
+        teclas(tecla)
+        esperar(lambda: len(focos) >= desde + len(esperados) and focos[-1] == esperados[-1])
+        # Anything told late would come with the next key, or at the end.
+        contados = focos[desde:]
+        comprobar(contados == list(esperados),
+                  f'{tecla}: focus told on {[descripcion(f) for f in contados]}, '
+                  f'expected {[descripcion(e) for e in esperados]}')
+
+    def pulsar_en_pagina(tecla):
+        desde = len(focos)
+        teclas(tecla)
+        esperar(lambda: documento() is not None and len(focos) > desde and focos[-1] == documento())
+        contados = focos[desde:]
+        # The pane's own widget takes the focus and hands it to the page's document.
+        comprobar([f.get_name() for f in contados] == ['Página del producto', documento().get_name()]
+                  and documento().get_name() == 'Bomba E104',
+                  f'{tecla}: focus told on {[descripcion(f) for f in contados]}, expected the page')
+
+    def sin_foco(accion, hecho, que):
+        desde = len(focos)
+        accion()
+        comprobar(esperar(hecho) is True, f'{que} did not happen')
+        esperar(lambda: False, 0.5)
+        comprobar(focos[desde:] == [], f'{que}: focus told on {[descripcion(f) for f in focos[desde:]]}')
+
+    # Search a pump: the list is filled without the focus, which goes to EDolz.
+    escribir('e104')
+    pulsar('Tab', campo('Referencia DOLZ: '))
+    pulsar('Tab', campo('Referencia AIRTEX: '))
+    pulsar('Tab', marca)
+    pulsar('Tab', control('push button', 'Ver Piezas esta Marca'))
+    sin_foco(lambda: teclas('space'), lambda: lista.get_child_count() == 29, 'Space on "Ver Piezas esta Marca"')
+    pulsar('Tab', control('push button', 'Buscar Equivalentes'))
+    pulsar('Tab', lista)
+
+    # The product page: read, scrolled by the keyboard, and left by Tab both ways.
+    pulsar_en_pagina('Tab')
+    pagina_leida(panel)
+    titulo = next(o for o in descendientes(panel) if o.get_role_name() == 'heading')
+    arriba = titulo.get_extents(Atspi.CoordType.SCREEN).y
+    teclas('Next')
+    comprobar(esperar(lambda: titulo.get_extents(Atspi.CoordType.SCREEN).y < arriba - 100) is True,
+              f'Page Down in the page: its heading went from y={arriba} to '
+              f'{titulo.get_extents(Atspi.CoordType.SCREEN).y}')
+    pulsar('Tab', campo('Referencia KVR: '))
+    pulsar_en_pagina('shift+Tab')
+    pulsar('shift+Tab', lista)
+    pulsar_en_pagina('Tab')
+    pulsar('Tab', campo('Referencia KVR: '))
+
+    # An order of three lines.
+    pulsar('Tab', campo('PVP Recambista'))
+    pulsar('Tab', campo('Coste directo Fabrica:'))
+    pulsar('Tab', campo('CANTIDAD a PEDIR'))
+    escribir('3')
+    pulsar('Tab', campo('Importe euros'))
+    pulsar('Tab', control('push button', 'Añadir al Pedido'))
+    sin_foco(lambda: teclas('space', 'space', 'space'),
+             lambda: memo.get_character_count() == 3 * len('E104=E104= 3 = 36,84\n') - 1, 'three order lines')
+
+    # The memo read line by line.
+    pulsar('Tab', memo)
+    linea = 'E104=E104= 3 = 36,84'
+
+    def linea_del_cursor():
+        posicion = memo.get_caret_offset()
+        return posicion, memo.get_text_at_offset(posicion, Atspi.TextBoundaryType.LINE_START)
+
+    teclas('ctrl+Home')
+    comprobar(esperar(lambda: linea_del_cursor()[0] == 0) is True, f'Ctrl+Home: caret at {linea_del_cursor()[0]}')
+    for tecla, numero in (('Down', 1), ('Down', 2), ('Up', 1), ('Up', 0)):
+        teclas(tecla)
+        inicio = numero * (len(linea) + 1)
+        comprobar(esperar(lambda: linea_del_cursor()[0] == inicio) is True,
+                  f'{tecla} to line {numero + 1}: caret at {linea_del_cursor()[0]}')
+        rango = linea_del_cursor()[1]
+        comprobar(rango.content.rstrip('\n') == linea and rango.start_offset == inicio,
+                  f'line {numero + 1} reads "{rango.content}" from {rango.start_offset}')
+
+    pulsar('Tab', campo('TOTAL PEDIDO'))
+    pulsar('Tab', campo('Precio entre  Colaboradores'))
+    pulsar('Tab', campo('Precio Clientes y Talleres:'))
+    pulsar('Tab', referencia)
+
+    textos(ventana, {
+        'Referencia KVR: ': 'E104', 'Referencia DOLZ: ': 'A954', 'Referencia AIRTEX: ': '2555',
+        'Coste directo Fabrica:': '12,28', 'Precio entre  Colaboradores': '34,38',
+        'Precio Clientes y Talleres:': '51,57', 'PVP Recambista': '87,87', 'CANTIDAD a PEDIR': '3',
+        'Importe euros': '36,84', 'TOTAL PEDIDO': '110,52',
+        'Referencia BOMBA AGUA a buscar:': 'E104', 'Buscar Bombas por Marcas:': 'Todas',
+    })
+
+    # A reference not found: after the box, the reader is where the keyboard is.
+    escribir('xyz')
+    desde = len(focos)
+    teclas('Tab')
+    caja = esperar(lambda: next((f for f in focos[desde:] if f.get_role_name() == 'push button'), None))
+    comprobar(caja is not None, f'no message box: {[descripcion(f) for f in focos[desde:]]}')
+    desde = len(focos)
+    teclas('Return')
+    esperar(lambda: focos[desde:] and focos[-1] == referencia)
+    esperar(lambda: False, 1.0)
+    # The window, active again, first gives the focus back to where Tab had
+    # put it, then the search puts it into the reference box.
+    comprobar(focos[desde:] in ([referencia], [campo('Referencia DOLZ: '), referencia]),
+              f'after the box: focus told on {[descripcion(f) for f in focos[desde:]]}')
+    escribir('e117')
+    comprobar(esperar(lambda: llamar(referencia.get_name) == 'E117') is True,
+              f'typed into the reference box: it shows "{referencia.get_name()}"')
+
+
+if __name__ == '__main__':
+    main()
+    print(f'{len(fallos)} failed checks' if fallos else 'all checks passed', flush=True)
+    sys.exit(1 if fallos else 0)

@@ -1,0 +1,46 @@
+#include "MarcoFoco.h"
+
+#include <QApplication>
+#include <QPainter>
+
+namespace {
+
+constexpr int Grosor = 2;
+constexpr QColor ColorMarco(0x00, 0x00, 0x00);
+
+} // namespace
+
+MarcoFoco::MarcoFoco(QWidget *control)
+    : QFocusFrame(control)
+    , m_ventana(control->window())
+{
+    hide();
+    connect(qApp, &QApplication::focusChanged, this, &MarcoFoco::seguirFoco);
+}
+
+// The frame lies inside the control, over the children that fill it (the
+// page in the pane, the entries of the list), so it takes no room from the
+// controls beside it.
+void MarcoFoco::seguirFoco()
+{
+    QWidget *control = QApplication::focusWidget();
+    while (control != nullptr && !control->isWindow() && control->parentWidget() != m_ventana)
+        control = control->parentWidget();
+    if (control == nullptr || control->isWindow()) {
+        hide();
+        return;
+    }
+    if (parentWidget() != control)
+        setParent(control);
+    const QRect todo = control->rect();
+    setGeometry(todo);
+    setMask(QRegion(todo).subtracted(QRegion(todo.adjusted(Grosor, Grosor, -Grosor, -Grosor))));
+    raise();
+    show();
+}
+
+void MarcoFoco::paintEvent(QPaintEvent *)
+{
+    QPainter pintor(this);
+    pintor.fillRect(rect(), ColorMarco);
+}
