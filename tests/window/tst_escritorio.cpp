@@ -597,7 +597,7 @@ void TestEscritorio::cajaCabe()
     QCoreApplication::setApplicationName(QStringLiteral("ConsultarBombasAgua"));
     const auto restaurar = qScopeGuard([&nombre] { QCoreApplication::setApplicationName(nombre); });
     VentanaPrueba::pegar(ventana->referencia(), referencia);
-    QRect marco, pantalla;
+    QRect marco, pantalla, visto;
     QString texto, mensaje;
     int ancho = 0, anchoTitulo = 0;
     QTimer vigia;
@@ -605,10 +605,14 @@ void TestEscritorio::cajaCabe()
     connect(&vigia, &QTimer::timeout, this, [&] {
         auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (caja == nullptr || !marco.isNull() || caja->windowHandle() == nullptr
-            || caja->windowHandle()->frameMargins().isNull())
+            || caja->windowHandle()->frameMargins().isNull() || QApplication::activeWindow() != caja)
             return;
-        marco = exteriorSegunX11(caja->winId());
+        // Once the window manager has placed it on the screen.
         pantalla = caja->screen()->geometry();
+        visto = exteriorSegunX11(caja->winId());
+        if (!pantalla.contains(visto))
+            return;
+        marco = visto;
         mensaje = caja->text();
         auto *etiqueta = caja->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
         texto = etiqueta->text();
@@ -620,7 +624,8 @@ void TestEscritorio::cajaCabe()
     });
     vigia.start();
     QVERIFY(usuario->teclas(QStringLiteral("Tab")));
-    QTRY_VERIFY(!marco.isNull());
+    QTRY_VERIFY2(!marco.isNull(), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                 .arg(visto.x()).arg(visto.y()).arg(visto.width()).arg(visto.height())));
     QTRY_COMPARE(QApplication::activeModalWidget(), nullptr);
 
     QVERIFY2(pantalla.contains(marco), qPrintable(QStringLiteral("%1,%2 %3x%4")
