@@ -17,8 +17,8 @@ namespace {
 // buttons and the window's icon.
 constexpr int TitleBarButtons = 150;
 
-// A message box sized for its title and its whole text, and placed on the
-// screen with its title bar. The toolkit sizes a box for its text alone, so
+// A message box wide enough for its title as well as its text, and placed
+// on the screen with its title bar. The toolkit sizes a box for its text alone, so
 // the window manager shortens a long title over a short message, and places
 // a wide box for a text with no break in it (a long pasted reference) with
 // its title bar above the screen.
@@ -40,6 +40,16 @@ protected:
         const bool handled = QMessageBox::event(event);
         if (event->type() == QEvent::LayoutRequest && isVisible())
             fitTitleAndScreen(false);
+        // Placed before the window manager framed it, the box may still have
+        // been put elsewhere: once framed, it is put back on the screen if
+        // need be, until it has first been seen whole there.
+        if ((event->type() == QEvent::Move || event->type() == QEvent::WindowActivate) && isVisible()
+            && !m_seenOnScreen && windowHandle() != nullptr && !windowHandle()->frameMargins().isNull()) {
+            if (screen()->availableGeometry().contains(frameGeometry()))
+                m_seenOnScreen = true;
+            else
+                fitTitleAndScreen(true);
+        }
         return handled;
     }
 
@@ -47,9 +57,12 @@ private:
     void fitTitleAndScreen(bool andPlace)
     {
         const QRect screenArea = screen()->availableGeometry();
-        // The frame of the window the box belongs to tells that of the box.
+        // The box's own frame once known; before, that of the window it
+        // belongs to.
         QMargins frame(4, 30, 4, 4);
-        if (const QWidget *owner = parentWidget(); owner != nullptr && owner->window()->windowHandle() != nullptr) {
+        if (windowHandle() != nullptr && !windowHandle()->frameMargins().isNull())
+            frame = windowHandle()->frameMargins();
+        else if (const QWidget *owner = parentWidget(); owner != nullptr && owner->window()->windowHandle() != nullptr) {
             const QMargins known = owner->window()->windowHandle()->frameMargins();
             if (!known.isNull())
                 frame = known;
@@ -72,8 +85,11 @@ private:
                               screenArea.right() - frame.right() - w + 1));
         place.moveTop(qBound(screenArea.top() + frame.top(), place.top(),
                              screenArea.bottom() - frame.bottom() - h + 1));
-        move(place.topLeft());
+        if (place.topLeft() != pos())
+            move(place.topLeft());
     }
+
+    bool m_seenOnScreen = false;
 };
 
 // Every box: the application's title, the text as plain text, modal for the

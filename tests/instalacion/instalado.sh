@@ -73,7 +73,7 @@ for binario in contenido/usr/bin/ConsultarBombasAgua \
   readelf -d "$binario" | grep -q 'BIND_NOW' || fallo "$binario is not bound at load time"
   readelf -lW "$binario" | grep -q 'GNU_RELRO' || fallo "$binario has no read-only relocations"
 done
-readelf -sW --dyn-syms contenido/usr/bin/ConsultarBombasAgua | grep -q '__[a-z]*_chk' \
+readelf -sW --dyn-syms contenido/usr/bin/ConsultarBombasAgua | grep -v '__stack_chk_fail' | grep -q '__[a-z]*_chk@' \
   || fallo "the program uses no fortified functions"
 
 echo "== install"
