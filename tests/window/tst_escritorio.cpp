@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QClipboard>
+#include <QDir>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -429,7 +430,7 @@ void TestEscritorio::programaSinLineaDeOrdenes()
 {
     cerrarVentana(ventana);
     QProcess programa;
-    programa.start(QStringLiteral(PROGRAMA), {QStringLiteral("-qwindowgeometry"), QStringLiteral("400x300+200+150"),
+    programa.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(PROGRAMA)), {QStringLiteral("-qwindowgeometry"), QStringLiteral("400x300+200+150"),
                                               QStringLiteral("-qwindowtitle"), QStringLiteral("Otra"),
                                               QStringLiteral("-reverse")});
     QVERIFY(programa.waitForStarted());
