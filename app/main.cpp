@@ -1,3 +1,4 @@
+#include "ProgramFonts.h"
 #include "UConsultarBombasAgua.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
     // name, so none of its options applies. Its environment variables still do.
     int soloNombre = argc > 0 ? 1 : 0;
     QApplication app(soloNombre, argv);
+    platform::loadProgramFonts();
     // The desktop entry gives the application its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ID_ESCRITORIO));
     TForm1 form;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SinSandbox.h"
 #include "UConsultarBombasAgua.h"
 
 #include <QApplication>
@@ -14,15 +15,13 @@
 #include <QTimer>
 
 #include <memory>
-#include <unistd.h>
 
 // Entry point of the window tests, set up as the program's: the web engine
 // refuses to run as root with its sandbox.
 #define VENTANA_TEST_MAIN(TestClass)                                                               \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
-        if (geteuid() == 0)                                                                        \
-            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");                                           \
+        sinSandboxComoRoot();                                                                      \
         QApplication app(argc, argv);                                                              \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
