@@ -10,10 +10,10 @@ namespace platform {
 // it, and are loaded for this process only (nothing is installed).
 void loadProgramFonts()
 {
-    const QDir fuentes(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("fuentes")));
-    const QStringList archivos = fuentes.entryList({QStringLiteral("*.ttf")}, QDir::Files);
-    for (const QString &archivo : archivos)
-        QFontDatabase::addApplicationFont(fuentes.filePath(archivo));
+    const QDir folder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("fuentes")));
+    const QStringList files = folder.entryList({QStringLiteral("*.ttf")}, QDir::Files);
+    for (const QString &file : files)
+        QFontDatabase::addApplicationFont(folder.filePath(file));
 }
 
 } // namespace platform
