@@ -20,3 +20,6 @@ cmake -S "$root/tests/fuzz" -B "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -
 cmake --build "$root/build-fuzz" --parallel "$(nproc)"
 cd "$root/build-fuzz"
 ctest --output-on-failure --timeout 300
+
+# The Windows program, cross-built and tested under wine (skipped, saying why, without its toolchain).
+bash "$root/scripts/windows.sh"
