@@ -1,5 +1,6 @@
 #include "WindowFrame.h"
 
+#include <QGuiApplication>
 #include <QWindow>
 
 #include <windows.h>
@@ -12,13 +13,17 @@ namespace platform {
 // sizing a window by its outer size means on Windows.
 QMargins outerFrameMargins(const QWindow *window)
 {
+    // Other platforms (offscreen) number their windows with ids that may
+    // happen to be some Windows window's handle.
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        return window->frameMargins();
     const auto handle = reinterpret_cast<HWND>(window->winId());
     RECT outer{};
     RECT client{};
     POINT origin{0, 0};
     if (!IsWindow(handle) || !GetWindowRect(handle, &outer) || !GetClientRect(handle, &client)
         || !ClientToScreen(handle, &origin))
-        return window->frameMargins(); // not a Windows window (the offscreen platform)
+        return window->frameMargins();
     const qreal scale = window->devicePixelRatio();
     const auto logical = [scale](LONG pixels) { return static_cast<int>(std::lround(pixels / scale)); };
     return QMargins(logical(origin.x - outer.left), logical(origin.y - outer.top),

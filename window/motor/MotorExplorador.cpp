@@ -80,9 +80,7 @@ QWidget *MotorExplorador::crearVista(QWidget *parent)
     // ActiveQt's generic signal hands over every event with its raw
     // arguments, so a by-reference Cancel can be set before the event returns.
     connect(control, &QAxWidget::signal, this,
-            [this, control](const QString &nombre, int cuenta, void *argumentos) {
-                alEvento(control, nombre, cuenta, argumentos);
-            });
+            [this](const QString &nombre, int cuenta, void *argumentos) { alEvento(nombre, cuenta, argumentos); });
     return control;
 }
 
@@ -97,7 +95,7 @@ void MotorExplorador::cargar(QWidget *vista, const QUrl &url)
         control->dynamicCall("Navigate(const QString&)", url.toString());
 }
 
-void MotorExplorador::alEvento(QAxWidget *, const QString &nombre, int cuenta, void *argumentos)
+void MotorExplorador::alEvento(const QString &nombre, int cuenta, void *argumentos)
 {
     // BeforeNavigate2(pDisp, URL, Flags, TargetFrameName, PostData, Headers, Cancel):
     // the page, its frames and their scripts stay within the product pages.

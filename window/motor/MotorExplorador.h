@@ -5,8 +5,6 @@
 #include <QObject>
 #include <QUrl>
 
-class QAxWidget;
-
 // The browser pane's engine on Windows: the shell's web browser control
 // (Shell.Explorer.2), hosted through ActiveQt. It renders with the newest
 // engine the control has, follows no link away from the product pages and
@@ -26,7 +24,7 @@ public:
 
 private:
     // The control's own events, by name, with their arguments as COM passes them.
-    void alEvento(QAxWidget *control, const QString &nombre, int cuenta, void *argumentos);
+    void alEvento(const QString &nombre, int cuenta, void *argumentos);
 
     // Folder of the product pages the pane asked for: the only place the control may go.
     QUrl m_base;
