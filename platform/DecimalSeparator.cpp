@@ -1,8 +1,9 @@
 #include "DecimalSeparator.h"
 
+#include "RegionalSettings.h"
+
 #include <QCoreApplication>
 #include <QEvent>
-#include <QLocale>
 
 namespace platform {
 
@@ -13,6 +14,7 @@ DecimalSeparator::DecimalSeparator(QObject *parent, Source source)
 {
     if (auto *app = QCoreApplication::instance())
         app->installEventFilter(this);
+    connect(new RegionalSettings(this), &RegionalSettings::changed, this, &DecimalSeparator::reload);
 }
 
 void DecimalSeparator::reload()
@@ -22,8 +24,7 @@ void DecimalSeparator::reload()
 
 QChar DecimalSeparator::fromSystemLocale()
 {
-    const QString point = QLocale::system().decimalPoint();
-    return point.isEmpty() ? QChar(u'.') : point.front();
+    return RegionalSettings::decimalSeparator();
 }
 
 bool DecimalSeparator::eventFilter(QObject *watched, QEvent *event)

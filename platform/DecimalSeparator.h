@@ -9,7 +9,8 @@ namespace platform {
 
 // The user's regional decimal separator: read when created and read again
 // whenever the application is told that the regional settings changed
-// (QEvent::LocaleChange sent to the application object).
+// (QEvent::LocaleChange sent to the application object, or the system's own
+// announcement, see RegionalSettings).
 class DecimalSeparator : public QObject
 {
     Q_OBJECT
@@ -17,7 +18,7 @@ class DecimalSeparator : public QObject
 public:
     using Source = std::function<QChar()>;
 
-    // The default source is the system locale.
+    // The default source is the user's regional settings.
     explicit DecimalSeparator(QObject *parent = nullptr, Source source = {});
 
     [[nodiscard]] QChar value() const { return m_value; }

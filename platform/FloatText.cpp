@@ -1,5 +1,6 @@
 #include "FloatText.h"
 
+#include "CNumberLocale.h"
 #include "Exceptions.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,50 +22,6 @@ constexpr int kProbeDigits = 40;
 // Fixed notation covers decimal exponents [-4, 15) of the rounded value.
 constexpr int kLowestFixedExponent = -4;
 constexpr int kFirstExponentOfLargeValues = 15;
-
-// QCoreApplication sets LC_NUMERIC from the environment, so the C library's
-// conversions must run in the "C" locale to write and read a '.' point.
-class CLocale
-{
-public:
-    CLocale()
-        : m_handle(newlocale(LC_ALL_MASK, "C", locale_t(nullptr)))
-    {
-    }
-    ~CLocale()
-    {
-        if (m_handle != locale_t(nullptr))
-            freelocale(m_handle);
-    }
-    CLocale(const CLocale &) = delete;
-    CLocale &operator=(const CLocale &) = delete;
-
-    [[nodiscard]] locale_t handle() const { return m_handle; }
-
-private:
-    locale_t m_handle;
-};
-
-locale_t cLocale()
-{
-    static const CLocale locale;
-    return locale.handle();
-}
-
-class ThreadLocaleGuard
-{
-public:
-    explicit ThreadLocaleGuard(locale_t locale)
-        : m_previous(uselocale(locale))
-    {
-    }
-    ~ThreadLocaleGuard() { uselocale(m_previous); }
-    ThreadLocaleGuard(const ThreadLocaleGuard &) = delete;
-    ThreadLocaleGuard &operator=(const ThreadLocaleGuard &) = delete;
-
-private:
-    locale_t m_previous;
-};
 
 // The rounded significant digits of a positive value: d1.d2d3... * 10^exponent.
 struct DecimalDigits
@@ -95,7 +51,7 @@ std::string_view printScientific(long double magnitude, int digits, char *buffer
 {
     int written = 0;
     {
-        const ThreadLocaleGuard guard(cLocale());
+        const CNumberLocale cNumbers;
         written = std::snprintf(buffer, size, "%.*Le", digits - 1, magnitude);
     }
     std::string_view text(buffer, static_cast<std::size_t>(written));
@@ -269,7 +225,11 @@ long double StrToFloat(const QString &text, QChar decimalSeparator)
         throw fail();
 
     char *parsedEnd = nullptr;
-    const long double value = strtold_l(ascii.c_str(), &parsedEnd, cLocale());
+    long double value = 0;
+    {
+        const CNumberLocale cNumbers;
+        value = std::strtold(ascii.c_str(), &parsedEnd);
+    }
     if (parsedEnd != ascii.c_str() + ascii.size() || std::isinf(value))
         throw fail();
     return value;

@@ -35,3 +35,7 @@ cmake --build "$root/build-fuzz" --parallel "$(nproc)"
 cd "$root/build-fuzz"
 ctest --output-on-failure --timeout 300
 etapa "fuzz build and runs"
+
+# The Windows program, cross-built and tested under wine (skipped, saying why, without its toolchain).
+bash "$root/scripts/windows.sh"
+etapa "Windows build and tests under wine"

@@ -1,6 +1,7 @@
 #include "Programa.h"
 
 #include "Aspecto.h"
+#include "ProgramFonts.h"
 #include "UConsultarBombasAgua.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int ejecutarPrograma(int argc, char *argv[], OpcionesVentana opciones, const std
 {
     int soloNombre = argc > 0 ? 1 : 0;
     QApplication app(soloNombre, argv);
+    platform::loadProgramFonts();
     // The desktop entry gives the application its name and icon.
     QGuiApplication::setDesktopFileName(opciones.idEscritorio);
     prepararAspecto();

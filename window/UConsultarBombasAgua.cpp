@@ -14,6 +14,7 @@
 #include "Text.h"
 #include "UBuscarBomba.h"
 #include "ValidadorUnaLinea.h"
+#include "WindowFrame.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -244,7 +245,7 @@ void TForm1::ajustarAlMarco()
     QWindow *ventana = windowHandle();
     if (m_ajustadaAlMarco || ventana == nullptr || !isVisible())
         return;
-    const QMargins marco = ventana->frameMargins();
+    const QMargins marco = platform::outerFrameMargins(ventana);
     if (marco.isNull())
         return;
     m_ajustadaAlMarco = true;

@@ -1,3 +1,4 @@
+#include "CNumberLocale.h"
 #include "Exceptions.h"
 #include "FloatText.h"
 
@@ -5,10 +6,12 @@
 #include <QTest>
 
 #include <charconv>
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 #include <cmath>
 #include <limits>
+#include <string>
 
 using platform::ConversionError;
 using platform::FloatToStr;
@@ -34,24 +37,48 @@ QString mirrored(QString text)
     return text;
 }
 
+// Where the C++ library writes a long double through the C library's printf
+// (MinGW), the point is the C locale's: the helpers below run in the "C" one.
+
 // Bit-exact and readable on failure: hexadecimal digits plus a decimal approximation.
 QString exact(long double value)
 {
     char hex[64] = {};
     char dec[64] = {};
+    const platform::CNumberLocale cNumbers;
     static_cast<void>(std::to_chars(hex, hex + sizeof hex - 1, value, std::chars_format::hex));
     static_cast<void>(std::to_chars(dec, dec + sizeof dec - 1, value, std::chars_format::general, 21));
     return QStringLiteral("%1 (%2)").arg(QLatin1String(hex), QLatin1String(dec));
 }
 
 // The value rounded to 15 significant digits by the C++ library, read back by
-// the C library (std::from_chars refuses subnormals).
+// the C library (std::from_chars refuses subnormals, and with MinGW reads
+// through a double).
 long double roundedTo15Digits(long double value)
 {
     char text[64] = {};
+    const platform::CNumberLocale cNumbers;
     static_cast<void>(std::to_chars(text, text + sizeof text - 1, value, std::chars_format::scientific, 14));
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return strtold_l(text, nullptr, cLocale);
+    return std::strtold(text, nullptr);
+}
+
+// 21 significant digits tell every long double from its neighbours.
+QString printed21Digits(long double value, QChar separator)
+{
+    char text[64] = {};
+    {
+        const platform::CNumberLocale cNumbers;
+        std::snprintf(text, sizeof text, "%.20Le", value);
+    }
+    QString result = QString::fromLatin1(text);
+    result.replace(u'.', separator);
+    return result;
+}
+
+// Whether a reader that goes through a double would get the value.
+bool fitsInDouble(long double value)
+{
+    return static_cast<long double>(static_cast<double>(value)) == value;
 }
 
 QString longDigits(const QString &head, qsizetype totalDigits, QChar fill, const QString &tail = {})
@@ -97,6 +124,10 @@ private slots:
     void floatToStrRejectsNonFinite();
     void roundTrip_data();
     void roundTrip();
+    void readBack_data();
+    void readBack();
+    void cRuntimeLocale_data();
+    void cRuntimeLocale();
 
     // Number reading.
     void strToFloat_data();
@@ -229,6 +260,137 @@ void TestFloatText::roundTrip()
         QCOMPARE(exact(StrToFloat(text, separator)), exact(rounded));
         QCOMPARE(FloatToStr(rounded, separator), text);
     }
+}
+
+// Every long double printed to 21 significant digits reads back as itself.
+// Each row holds values that a double cannot hold, so a reader that goes
+// through a double (as MinGW's _strtod_l and from_chars do) fails it.
+void TestFloatText::readBack_data()
+{
+    QTest::addColumn<QList<long double>>("values");
+
+    constexpr int perRow = 500;
+    QRandomGenerator random(20261214);
+    const auto row = [&](const char *tag, const auto &make) {
+        QList<long double> values;
+        values.reserve(perRow);
+        for (int i = 0; i < perRow; ++i)
+            values.append(make(i));
+        QTest::newRow(tag) << values;
+    };
+    const auto mantissa = [&random]() {
+        return static_cast<long double>(random.generate64() | (1ULL << 63));
+    };
+
+    row("prices", [&](int) { return static_cast<long double>(random.bounded(1, 10000000)) / 100; });
+    row("amounts", [&](int) {
+        const long double price = static_cast<long double>(random.bounded(1, 100000)) / 100;
+        return price * random.bounded(1, 1000) + static_cast<long double>(random.bounded(100000)) / 100;
+    });
+    // Normal values from the smallest to the largest exponent.
+    row("whole range", [&](int) {
+        const long double sign = random.bounded(2) == 0 ? 1.0L : -1.0L;
+        return sign * std::ldexp(mantissa(), random.bounded(-16445, 16320));
+    });
+    row("subnormals", [&](int) {
+        return std::numeric_limits<long double>::denorm_min()
+                * static_cast<long double>(random.generate64() >> 1);
+    });
+    // The long double just above or below a double: a double reader gives the double.
+    row("beside doubles", [&](int i) {
+        const long double d = std::ldexp(static_cast<long double>(random.generate64() >> 11),
+                                         random.bounded(-1000, 960));
+        return std::nextafter(d, i % 2 == 0 ? std::numeric_limits<long double>::infinity() : 0.0L);
+    });
+    row("beside powers of ten", [&](int i) {
+        const long double power = std::pow(10.0L, static_cast<long double>(random.bounded(-4900, 4900)));
+        return std::nextafter(power, i % 2 == 0 ? std::numeric_limits<long double>::infinity() : 0.0L);
+    });
+}
+
+void TestFloatText::readBack()
+{
+    QFETCH(QList<long double>, values);
+
+    qsizetype notDoubles = 0;
+    qsizetype exactReads = 0;
+    QString firstMiss;
+    for (const long double value : values) {
+        if (!fitsInDouble(value))
+            ++notDoubles;
+        for (const QChar separator : {kComma, kPoint}) {
+            const QString text = printed21Digits(value, separator);
+            QString miss;
+            try {
+                const long double read = StrToFloat(text, separator);
+                if (read == value && std::signbit(read) == std::signbit(value))
+                    ++exactReads;
+                else
+                    miss = QStringLiteral("%1 read as %2").arg(text, exact(read));
+            } catch (const ConversionError &error) {
+                miss = error.message();
+            }
+            if (firstMiss.isEmpty())
+                firstMiss = miss;
+        }
+    }
+    QVERIFY2(notDoubles > values.size() * 9 / 10, "the row's values would not catch a reader that goes through a double");
+    QVERIFY2(exactReads == 2 * values.size(),
+             qPrintable(QStringLiteral("%1 of %2 texts read back exactly; first miss: %3")
+                                .arg(exactReads).arg(2 * values.size()).arg(firstMiss)));
+}
+
+// The C runtime's own locale, set by the application from the user's
+// (QCoreApplication does), changes neither the texts nor the reading.
+void TestFloatText::cRuntimeLocale_data()
+{
+    QTest::addColumn<QStringList>("names"); // glibc's names, then the Windows runtime's
+    QTest::addColumn<QString>("point");
+
+    QTest::newRow("C") << QStringList{QStringLiteral("C")} << QStringLiteral(".");
+    QTest::newRow("Spanish") << QStringList{QStringLiteral("es_ES.UTF-8"), QStringLiteral("Spanish_Spain.1252")}
+                             << QStringLiteral(",");
+    QTest::newRow("German") << QStringList{QStringLiteral("de_DE.UTF-8"), QStringLiteral("German_Germany.1252")}
+                            << QStringLiteral(",");
+}
+
+void TestFloatText::cRuntimeLocale()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, point);
+
+    const QList<long double> values{12.4L * 3, 1.0L / 3, -2.0L / 3, std::acos(-1.0L) * 1e20L, 1.5e-7L,
+                                    std::numeric_limits<long double>::max(),
+                                    std::numeric_limits<long double>::denorm_min() * 7};
+    struct Expected
+    {
+        QString text;
+        long double read;
+    };
+    QList<Expected> expected;
+    for (const long double value : values) {
+        const QString text = FloatToStr(value, kComma);
+        expected.append({text, StrToFloat(printed21Digits(value, kComma), kComma)});
+    }
+
+    // Back to the process's locale however the test ends.
+    struct Restore
+    {
+        std::string name = std::setlocale(LC_ALL, nullptr);
+        ~Restore() { std::setlocale(LC_ALL, name.c_str()); }
+    } restore;
+    bool set = false;
+    for (const QString &name : names)
+        set = set || std::setlocale(LC_ALL, name.toLatin1().constData()) != nullptr;
+    if (!set)
+        QSKIP(qPrintable(QStringLiteral("no C-runtime locale named %1 here").arg(names.join(u'/'))));
+    QCOMPARE(QString::fromLatin1(std::localeconv()->decimal_point), point);
+
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        QCOMPARE(FloatToStr(values[i], kComma), expected[i].text);
+        QCOMPARE(exact(StrToFloat(printed21Digits(values[i], kComma), kComma)), exact(expected[i].read));
+    }
+    QCOMPARE(exact(StrToFloat(QStringLiteral("1234,5E-1"), kComma)), exact(123.45L));
 }
 
 void TestFloatText::strToFloat_data()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Aspecto.h"
+#include "SinSandbox.h"
 #include "UConsultarBombasAgua.h"
 
 #include <QApplication>
@@ -16,15 +17,13 @@
 #include <QTimer>
 
 #include <memory>
-#include <unistd.h>
 
 // Entry point of the window tests, set up as the program's, with its style,
 // colours and language: the web engine refuses to run as root with its sandbox.
 #define VENTANA_TEST_MAIN(TestClass)                                                               \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
-        if (geteuid() == 0)                                                                        \
-            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");                                           \
+        sinSandboxComoRoot();                                                                      \
         QApplication app(argc, argv);                                                              \
         prepararAspecto();                                                                         \
         TestClass test;                                                                            \

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QChar>
+#include <QObject>
+
+namespace platform {
+
+// The user's regional settings as the operating system keeps them. One
+// implementation per system.
+class RegionalSettings : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Starts listening for the system's announcements of a change.
+    explicit RegionalSettings(QObject *parent = nullptr);
+    ~RegionalSettings() override;
+
+    // The user's decimal separator, read from the system now.
+    [[nodiscard]] static QChar decimalSeparator();
+
+signals:
+    // The system announced that the user changed the regional settings,
+    // where Qt sends no LocaleChange event for it.
+    void changed();
+
+private:
+    class Listener;
+    Listener *m_listener = nullptr;
+};
+
+} // namespace platform

@@ -1,0 +1,10 @@
+#include "ProgramFonts.h"
+
+namespace platform {
+
+// Installed with the system's font packages, found through fontconfig.
+void loadProgramFonts()
+{
+}
+
+} // namespace platform

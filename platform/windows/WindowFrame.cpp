@@ -1,0 +1,34 @@
+#include "WindowFrame.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <windows.h>
+
+#include <cmath>
+
+namespace platform {
+
+// The window's rectangle around its client area, as Windows keeps them: what
+// sizing a window by its outer size means on Windows.
+QMargins outerFrameMargins(const QWindow *window)
+{
+    // Other platforms (offscreen) number their windows with ids that may
+    // happen to be some Windows window's handle.
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        return window->frameMargins();
+    const auto handle = reinterpret_cast<HWND>(window->winId());
+    RECT outer{};
+    RECT client{};
+    POINT origin{0, 0};
+    if (!IsWindow(handle) || !GetWindowRect(handle, &outer) || !GetClientRect(handle, &client)
+        || !ClientToScreen(handle, &origin))
+        return window->frameMargins();
+    const qreal scale = window->devicePixelRatio();
+    const auto logical = [scale](LONG pixels) { return static_cast<int>(std::lround(pixels / scale)); };
+    return QMargins(logical(origin.x - outer.left), logical(origin.y - outer.top),
+                    logical(outer.right - (origin.x + client.right)),
+                    logical(outer.bottom - (origin.y + client.bottom)));
+}
+
+} // namespace platform

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# The Windows installer and the installed program under wine, on a private
+# desktop (tests/support/escritorio.sh), driven with the X server's own input:
+# silent install without administrator rights; the window "Form1" at its
+# 1024x739 outer size; a reference typed and Tab shows its pump; "Añadir al
+# Pedido" then a double click on the memo put the order line, ended by CR LF,
+# on the clipboard (wine shares it with X); closing with lines not copied
+# asks first; the browser pane, without a browser control, says so in one
+# line; the uninstaller leaves nothing behind.
+# WINEPREFIX is the caller's, made for this run; wine's browser parts are
+# disabled (WINEDLLOVERRIDES), so the control cannot be created.
+#   instalado.sh <installer.exe>
+set -euo pipefail
+instalador=$1
+: "${WINEPREFIX:?a wine prefix of this run}"
+unset WINEPATH # the installed program finds everything in its own folder
+
+fallo() { echo "FALLO: $*" >&2; [[ -f ${registro:-} ]] && tail -n 20 "$registro" >&2; exit 1; }
+ok() { echo "  ok: $*"; }
+
+usuario=$(wine cmd /c 'echo %USERNAME%' 2>/dev/null | tr -d '\r')
+locales="$WINEPREFIX/drive_c/users/$usuario/AppData/Local"
+carpeta="$locales/Programs/ConsultarBombasAgua"
+menu="$WINEPREFIX/drive_c/users/$usuario/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Consultar Bombas de Agua.lnk"
+clave='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\ConsultarBombasAgua'
+emulacion='HKCU\Software\Microsoft\Internet Explorer\Main\FeatureControl\FEATURE_BROWSER_EMULATION'
+
+# Everything the prefix holds before, to compare after the uninstaller.
+antes=$(mktemp)
+registro=$(mktemp)
+trap 'rm -f "$antes" "$registro" "$antes.despues"' EXIT
+(cd "$WINEPREFIX/drive_c" && find . | sort) >"$antes"
+
+wine "$instalador" /S </dev/null >/dev/null 2>&1 || fallo "the installer failed"
+[[ -f $carpeta/ConsultarBombasAgua.exe ]] || fallo "no program in $carpeta"
+[[ -f $menu ]] || fallo "no Start-menu entry"
+wine reg query "$clave" /v UninstallString 2>/dev/null | grep -q 'Desinstalar.exe' || fallo "no uninstall entry"
+ok "silent per-user install into AppData\\Local\\Programs, Start-menu entry, uninstall entry"
+
+# wine hands a page for the default browser to winebrowser, which runs the
+# first program of this list: here one that notes the address.
+navegador=$(mktemp)
+abiertas=$(mktemp)
+printf '#!/bin/sh\necho "$1" >>%s\n' "$abiertas" >"$navegador"
+chmod +x "$navegador"
+wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d "$navegador" /f </dev/null >/dev/null 2>&1
+
+wine "$carpeta/ConsultarBombasAgua.exe" </dev/null >"$registro" 2>&1 &
+programa=$!
+cerrar_programa() { kill "$programa" 2>/dev/null || true; wait "$programa" 2>/dev/null || true; }
+trap 'cerrar_programa; rm -rf "$antes" "$registro" "$antes.despues" "$navegador" "$abiertas" "${consulta:-}"' EXIT
+
+ventana=''
+for _ in $(seq 600); do
+  ventana=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n1) || true
+  [[ -n $ventana ]] && break
+  kill -0 "$programa" 2>/dev/null || fallo "the program ended"
+  sleep 0.1
+done
+[[ -n $ventana ]] || fallo "no window Form1"
+
+# What only Windows can tell (the outer size, the clipboard's CR LF), asked
+# of it by a small program of the test's own.
+consulta=$(mktemp -d)
+x86_64-w64-mingw32-gcc -municode -O2 -o "$consulta/consulta.exe" "$(dirname "${BASH_SOURCE[0]}")/consulta.c"
+preguntar() { wine "$consulta/consulta.exe" "$@" 2>/dev/null | tr -d '\r'; }
+# The outer size as Windows has it: under wine the frame is the X window manager's.
+exterior() { preguntar exterior Form1; }
+for _ in $(seq 100); do
+  [[ $(exterior) == 1024x739 ]] && break
+  sleep 0.1
+done
+[[ $(exterior) == 1024x739 ]] || fallo "outer size $(exterior), not 1024x739"
+ok "window Form1, outer size 1024x739"
+
+# The reference box has the focus once the window is active; Tab leaves it,
+# which searches. DOLZ A234 is KVR E117, whose cost is 13.78.
+xdotool windowactivate --sync "$ventana" 2>/dev/null || true
+sleep 0.5
+xdotool key --window "$ventana" ctrl+a
+xdotool type --window "$ventana" --delay 30 a234
+xdotool key --window "$ventana" Tab
+sleep 1
+# Quantity (928, 106) in the window, then "Añadir al Pedido" (792, 164).
+xdotool mousemove --window "$ventana" 960 120 click --repeat 3 1
+xdotool type --window "$ventana" --delay 30 2
+sleep 0.5
+xdotool mousemove --window "$ventana" 896 176 click 1
+sleep 0.5
+
+# Closing with the line not copied asks; "Volver al pedido" (Escape) keeps the window.
+xdotool key --window "$ventana" alt+F4
+pregunta=''
+for _ in $(seq 100); do
+  pregunta=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$ventana" | while read -r w; do
+    xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep -q "$(printf '0x%x' "$ventana")" && echo "$w"; done | head -n1) || true
+  [[ -n $pregunta ]] && break
+  kill -0 "$programa" 2>/dev/null || fallo "the program closed without asking"
+  sleep 0.1
+done
+[[ -n $pregunta ]] || fallo "closing did not ask"
+xdotool key --window "$pregunta" Escape
+sleep 1
+kill -0 "$programa" 2>/dev/null || fallo "the program closed although the user went back to the order"
+ok "closing with the order not copied asks"
+
+# A double click on the memo (792, 192, 220 x 401) copies the order.
+echo -n vacio | xclip -selection clipboard
+xdotool mousemove --window "$ventana" 880 200 click --repeat 2 --delay 80 1
+portapapeles=''
+for _ in $(seq 50); do
+  portapapeles=$(preguntar portapapeles) || true
+  [[ -n $portapapeles && $portapapeles != vacio ]] && break
+  sleep 0.1
+done
+[[ $portapapeles =~ ^A234=E117=\ 2\ =\ 27[.,]56\\r\\n$ ]] \
+  || fallo "the clipboard holds [$portapapeles], not the line A234=E117= 2 = 27,56 and CR LF"
+ok "A234 + Tab shows E117; the order line ${portapapeles} on the clipboard"
+
+# No browser control here: the pane says so in one line and the pump's page
+# went to the default browser instead.
+for _ in $(seq 50); do
+  grep -q '/E117\.html$' "$abiertas" && break
+  sleep 0.1
+done
+grep -q '/images/bombasagua/E117\.html$' "$abiertas" \
+  || fallo "the default browser was not given E117's page (it got: $(tr '\n' ' ' <"$abiertas"))"
+ok "without the browser control, E117's page opened in the default browser"
+xdotool key --window "$ventana" alt+F4
+for _ in $(seq 100); do
+  kill -0 "$programa" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$programa" 2>/dev/null && fallo "the program did not close once the order was copied"
+ok "closes without asking once the order is copied"
+
+wine reg query "$emulacion" /v ConsultarBombasAgua.exe 2>/dev/null | grep -q 0x2af9 \
+  || fallo "the browser control's document mode (11001) is not set for the program"
+ok "FEATURE_BROWSER_EMULATION 11001 for ConsultarBombasAgua.exe"
+
+wine "$carpeta/Desinstalar.exe" /S </dev/null >/dev/null 2>&1 || fallo "the uninstaller failed"
+# The uninstaller copies itself elsewhere and runs from there: wait for it.
+wineserver -w
+[[ ! -e $carpeta ]] || fallo "the uninstaller left $(cd "$carpeta" && find . -mindepth 1 | head -n3 | tr '\n' ' ')"
+[[ ! -e $menu ]] || fallo "the uninstaller left the Start-menu entry"
+wine reg query "$clave" >/dev/null 2>&1 && fallo "the uninstaller left the uninstall entry"
+wine reg query "$emulacion" /v ConsultarBombasAgua.exe >/dev/null 2>&1 && fallo "the uninstaller left the document mode setting"
+(cd "$WINEPREFIX/drive_c" && find . | sort) >"$antes.despues"
+nuevos=$(comm -13 "$antes" "$antes.despues" | grep -v '/Temp/\|/windows/\|/INetCache\|/Recent/' || true)
+[[ -z $nuevos ]] || fallo "left behind: $nuevos"
+ok "the uninstaller removes every file and registry entry"
