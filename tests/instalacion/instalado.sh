@@ -70,10 +70,15 @@ for binario in contenido/usr/bin/ConsultarBombasAgua \
 done
 for binario in contenido/usr/bin/ConsultarBombasAgua \
                "contenido/usr/lib/$multiarch/consultar-bombas-agua/libnavegador_web.so"; do
-  readelf -d "$binario" | grep -q 'BIND_NOW' || fallo "$binario is not bound at load time"
-  readelf -lW "$binario" | grep -q 'GNU_RELRO' || fallo "$binario has no read-only relocations"
+  # Read whole before searching: grep -q stops early, and under pipefail the
+  # reader's broken pipe would read as a failed check.
+  dinamica=$(readelf -d "$binario")
+  grep -q 'BIND_NOW' <<<"$dinamica" || fallo "$binario is not bound at load time"
+  cabeceras=$(readelf -lW "$binario")
+  grep -q 'GNU_RELRO' <<<"$cabeceras" || fallo "$binario has no read-only relocations"
 done
-readelf -sW --dyn-syms contenido/usr/bin/ConsultarBombasAgua | grep -v '__stack_chk_fail' | grep -q '__[a-z]*_chk@' \
+simbolos=$(readelf -sW --dyn-syms contenido/usr/bin/ConsultarBombasAgua | grep -v '__stack_chk_fail')
+grep -q '__[a-z]*_chk@' <<<"$simbolos" \
   || fallo "the program uses no fortified functions"
 
 echo "== install"

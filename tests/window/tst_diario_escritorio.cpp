@@ -56,8 +56,15 @@ void TestDiarioEscritorio::responder(const std::function<bool(QMessageBox *)> &a
     reloj.setInterval(20);
     connect(&reloj, &QTimer::timeout, this, [&] {
         auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (caja == nullptr || !caja->isActiveWindow())
+        if (caja == nullptr || !caja->isVisible())
             return;
+        // The window manager may keep the focus from a window that maps
+        // right after the user's last key, as a loaded desktop does; the
+        // user then clicks the box first. The box answers only once active.
+        if (!caja->isActiveWindow()) {
+            caja->activateWindow();
+            return;
+        }
         reloj.stop();
         pregunta = caja->text();
         respondida = accion(caja);
