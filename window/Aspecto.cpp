@@ -1,7 +1,5 @@
 #include "Aspecto.h"
 
-#include "DesignStyle.h"
-
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -58,7 +56,10 @@ void cargarTraducciones()
 
 void prepararAspecto()
 {
-    QApplication::setStyle(platform::DesignStyleName());
+    // Qt's own style draws the same on every desktop and on Windows, with
+    // paddings that leave the narrow price fields their digits and the
+    // design's colours on every box (a native theme paints its own).
+    QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setPalette(paletaDiseno());
     static bool traducido = false;
     if (!traducido) {
