@@ -7,10 +7,10 @@
 
 namespace platform {
 
-// The user's regional decimal separator: read when created and read again
-// whenever the application is told that the regional settings changed
-// (QEvent::LocaleChange sent to the application object, or the system's own
-// announcement, see RegionalSettings).
+// The user's regional decimal separator: read when created, and read again
+// on the system's own announcement of new regional settings where Qt sends
+// no event for it (see RegionalSettings), or when the owner calls reload()
+// (a top-level window on QEvent::LocaleChange).
 class DecimalSeparator : public QObject
 {
     Q_OBJECT
@@ -25,9 +25,6 @@ public:
     void reload();
 
     [[nodiscard]] static QChar fromSystemLocale();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     Source m_source;

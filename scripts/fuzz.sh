@@ -68,7 +68,7 @@ esperar_uno() {
   wait -n -p terminado || rc=$?
   local nombre=${nombres[$terminado]}
   unset "nombres[$terminado]"
-  if [[ $rc -eq 0 ]]; then echo "$nombre: sin fallos"; else fallidos+=("$nombre"); echo "$nombre: FALLO (ver registros/$nombre.log)"; fi
+  if [[ $rc -eq 0 ]]; then echo "$nombre: no failures"; else fallidos+=("$nombre"); echo "$nombre: FAILED (see registros/$nombre.log)"; fi
 }
 for objetivo in "${objetivos[@]}"; do
   [[ ${#nombres[@]} -lt $a_la_vez ]] || esperar_uno

@@ -4,7 +4,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/scripts/build.sh"
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  echo "No hay pantalla disponible (DISPLAY vacío): ejecútelo en una pantalla virtual con: xvfb-run -a -s '-screen 0 1280x800x24' bash scripts/run.sh" >&2
+  echo "No display (DISPLAY is empty): run it on a virtual display with: xvfb-run -a -s '-screen 0 1280x800x24' bash scripts/run.sh" >&2
   exit 1
 fi
 # The web engine refuses to run as root without this; a normal user keeps its sandbox.

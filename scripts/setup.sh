@@ -17,9 +17,9 @@ if [[ $(id -u) -eq 0 ]]; then
 elif command -v sudo >/dev/null; then
   as_root=(sudo)
 else
-  echo "Faltan paquetes (${missing[*]}) y no hay sudo para instalarlos." >&2
+  echo "Missing packages (${missing[*]}) and no sudo to install them." >&2
   exit 1
 fi
-echo "Instalando: ${missing[*]}"
+echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null

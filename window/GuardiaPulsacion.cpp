@@ -8,17 +8,22 @@ GuardiaPulsacion::GuardiaPulsacion(QWidget *ventana)
     : QObject(ventana)
     , m_ventana(ventana)
 {
-    // The press reaches the control under the mouse after the focus change,
-    // so only an application-wide filter sees it before that control does.
-    qApp->installEventFilter(this);
 }
 
 bool GuardiaPulsacion::durantePulsacion(const std::function<void()> &accion, bool anularSiempre)
 {
+    // The press reaches the control under the mouse after the focus change,
+    // so only an application-wide filter sees it before that control does. It
+    // watches from before the action, which may block the window, until the
+    // press is over.
+    qApp->installEventFilter(this);
     m_bloqueada = false;
     accion();
     const bool bloqueada = m_bloqueada;
-    if (anularSiempre || bloqueada) {
+    if (!anularSiempre && !bloqueada) {
+        if (m_estado == Estado::Libre)
+            qApp->removeEventFilter(this);
+    } else {
         m_estado = Estado::AnularPulsacion;
         // A focus change without a press behind it (the wheel) cancels nothing
         // once control is back in the event loop.
@@ -26,11 +31,17 @@ bool GuardiaPulsacion::durantePulsacion(const std::function<void()> &accion, boo
             this,
             [this] {
                 if (m_estado == Estado::AnularPulsacion)
-                    m_estado = Estado::Libre;
+                    liberar();
             },
             Qt::QueuedConnection);
     }
     return bloqueada;
+}
+
+void GuardiaPulsacion::liberar()
+{
+    m_estado = Estado::Libre;
+    qApp->removeEventFilter(this);
 }
 
 bool GuardiaPulsacion::esDeLaVentana(QObject *objeto) const
@@ -55,7 +66,7 @@ bool GuardiaPulsacion::eventFilter(QObject *watched, QEvent *event)
         const auto *raton = static_cast<QMouseEvent *>(event);
         if (m_estado == Estado::AnularHastaSoltar && raton->buttons() == raton->button()) {
             // A new press: the release of the cancelled one went to the box.
-            m_estado = Estado::Libre;
+            liberar();
             return false;
         }
         m_estado = Estado::AnularHastaSoltar;
@@ -64,7 +75,7 @@ bool GuardiaPulsacion::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseMove:
         if (static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton) {
-            m_estado = Estado::Libre;
+            liberar();
             return false;
         }
         return m_estado == Estado::AnularHastaSoltar;
@@ -72,7 +83,7 @@ bool GuardiaPulsacion::eventFilter(QObject *watched, QEvent *event)
         if (m_estado != Estado::AnularHastaSoltar)
             return false;
         if (static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
-            m_estado = Estado::Libre;
+            liberar();
         event->accept();
         return true;
     case QEvent::ContextMenu:

@@ -29,6 +29,8 @@ protected:
 private:
     enum class Estado { Libre, AnularPulsacion, AnularHastaSoltar };
 
+    // The press is over: nothing more to cancel, nothing more to watch.
+    void liberar();
     [[nodiscard]] bool esDeLaVentana(QObject *objeto) const;
 
     QWidget *m_ventana;

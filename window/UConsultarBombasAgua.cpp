@@ -47,9 +47,9 @@ constexpr QColor VerdeCajas(0x00, 0xFF, 0x00);
 // Focus changes that count as leaving a box for another control. Losing the
 // focus to a message box, to another program or to the box's own drop-down
 // list does not.
-bool esSalidaDeCaja(Qt::FocusReason reason)
+bool esSalidaDeCaja(Qt::FocusReason razon)
 {
-    switch (reason) {
+    switch (razon) {
     case Qt::ActiveWindowFocusReason:
     case Qt::PopupFocusReason:
     case Qt::MenuBarFocusReason:
@@ -266,6 +266,16 @@ bool TForm1::event(QEvent *event)
         return resultado;
     }
     return QWidget::event(event);
+}
+
+// New regional settings reach the top-level windows as LocaleChange when the
+// application is told of them; Windows announces them its own way, which the
+// separator listens for itself.
+void TForm1::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LocaleChange && m_separador != nullptr)
+        m_separador->reload();
+    QWidget::changeEvent(event);
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

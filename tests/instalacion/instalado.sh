@@ -13,7 +13,7 @@ obra=${3:-$trabajo/obra}
 aqui=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 id=es.trevanto.ConsultarBombasAgua
 
-fallo() { echo "FALLO: $*" >&2; exit 1; }
+fallo() { echo "FAILED: $*" >&2; exit 1; }
 
 rm -rf "$trabajo"
 mkdir -p "$trabajo"

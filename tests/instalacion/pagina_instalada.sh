@@ -6,7 +6,7 @@
 set -euo pipefail
 prefijo=$1 registro=$2 codigo=$3
 
-fallo() { echo "FALLO: $*" >&2; exit 1; }
+fallo() { echo "FAILED: $*" >&2; exit 1; }
 
 # The web engine refuses to run as root without this; a normal user keeps its sandbox.
 [[ $(id -u) -eq 0 ]] && export QTWEBENGINE_DISABLE_SANDBOX=1

@@ -1,6 +1,6 @@
 #include "Exceptions.h"
 #include "MessageBoxes.h"
-#include "ModalBoxWatcher.h"
+#include "VigiaCajas.h"
 
 #include <QTest>
 
@@ -40,7 +40,7 @@ private slots:
 
 private:
     // Every box is modal, titled with the application's title and closed with its one OK button.
-    static void verifyFrame(const ModalBoxWatcher::Box &box);
+    static void verifyFrame(const VigiaCajas::Caja &box);
 };
 
 void TestMessageBoxes::initTestCase()
@@ -48,27 +48,27 @@ void TestMessageBoxes::initTestCase()
     QCoreApplication::setApplicationName(QStringLiteral("Bombas de agua"));
 }
 
-void TestMessageBoxes::verifyFrame(const ModalBoxWatcher::Box &box)
+void TestMessageBoxes::verifyFrame(const VigiaCajas::Caja &box)
 {
-    QCOMPARE(box.title, QCoreApplication::applicationName());
-    QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
-    QCOMPARE(box.textFormat, Qt::PlainText);
+    QCOMPARE(box.titulo, QCoreApplication::applicationName());
+    QCOMPARE(box.botones, QStringList{QStringLiteral("OK")});
+    QCOMPARE(box.formato, Qt::PlainText);
 }
 
 void TestMessageBoxes::showMessage()
 {
     const QString text = QStringLiteral("<b>x</b> & y");
-    const ModalBoxWatcher watcher;
+    const VigiaCajas watcher;
 
     ShowMessage(text);
 
-    QCOMPARE(watcher.boxes().size(), 1);
-    const ModalBoxWatcher::Box &box = watcher.boxes().front();
+    QCOMPARE(watcher.cajas().size(), 1);
+    const VigiaCajas::Caja &box = watcher.cajas().front();
     verifyFrame(box);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(box.icon, QMessageBox::NoIcon);
-    QCOMPARE(box.text, text);
+    QCOMPARE(box.icono, QMessageBox::NoIcon);
+    QCOMPARE(box.texto, text);
 }
 
 void TestMessageBoxes::showException_data()
@@ -94,7 +94,7 @@ void TestMessageBoxes::showException()
     QFETCH(Thrown, thrown);
     QFETCH(QString, message);
     QFETCH(QString, expected);
-    const ModalBoxWatcher watcher;
+    const VigiaCajas watcher;
 
     try {
         throwError(thrown, message);
@@ -102,13 +102,13 @@ void TestMessageBoxes::showException()
         ShowException(error);
     }
 
-    QCOMPARE(watcher.boxes().size(), 1);
-    const ModalBoxWatcher::Box &box = watcher.boxes().front();
+    QCOMPARE(watcher.cajas().size(), 1);
+    const VigiaCajas::Caja &box = watcher.cajas().front();
     verifyFrame(box);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.text, expected);
+    QCOMPARE(box.icono, QMessageBox::Critical);
+    QCOMPARE(box.texto, expected);
 }
 
 void TestMessageBoxes::runHandler_data()
@@ -127,7 +127,7 @@ void TestMessageBoxes::runHandler()
     QFETCH(Thrown, thrown);
     QFETCH(QStringList, expectedBoxes);
     const QString message = QStringLiteral("'0-1' is not a valid floating point value");
-    const ModalBoxWatcher watcher;
+    const VigiaCajas watcher;
     bool handlerFinished = false;
 
     // The handler's error must not leave RunHandler: this test goes on after it.
@@ -140,12 +140,12 @@ void TestMessageBoxes::runHandler()
     QCOMPARE(handlerFinished, thrown == Thrown::Nothing);
     QCOMPARE(completed, thrown == Thrown::Nothing);
     QStringList shown;
-    for (const ModalBoxWatcher::Box &box : watcher.boxes()) {
+    for (const VigiaCajas::Caja &box : watcher.cajas()) {
         verifyFrame(box);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(box.icon, QMessageBox::Critical);
-        shown << box.text;
+        QCOMPARE(box.icono, QMessageBox::Critical);
+        shown << box.texto;
     }
     QCOMPARE(shown, expectedBoxes);
 }

@@ -18,6 +18,12 @@
 
 #include <memory>
 
+#ifdef Q_OS_WIN
+#include <QAbstractEventDispatcher>
+
+#include <windows.h>
+#endif
+
 // Entry point of the window tests, set up as the program's, with its style,
 // colours and language: the web engine refuses to run as root with its sandbox.
 #define VENTANA_TEST_MAIN(TestClass)                                                               \
@@ -54,8 +60,20 @@ inline QChar &separadorPruebas()
 inline void cambiarSeparador(QChar separador)
 {
     separadorPruebas() = separador;
+#ifdef Q_OS_WIN
+    // Windows sends WM_SETTINGCHANGE naming "intl" to the top-level windows,
+    // handed to the application's native filters; Qt makes no event of it.
+    static const wchar_t seccion[] = L"intl";
+    MSG aviso{};
+    aviso.message = WM_SETTINGCHANGE;
+    aviso.lParam = reinterpret_cast<LPARAM>(seccion);
+    qintptr resultado = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent("windows_generic_MSG", &aviso, &resultado);
+#else
+    // Elsewhere the application is told, and passes it on to its windows.
     QEvent aviso(QEvent::LocaleChange);
     QCoreApplication::sendEvent(qApp, &aviso);
+#endif
 }
 
 // A shown, active window, with its controls at hand by name. It warms no web

@@ -1,5 +1,5 @@
-#include "ModalBoxWatcher.h"
 #include "VentanaPrueba.h"
+#include "VigiaCajas.h"
 
 #include "FloatText.h"
 #include "NavegadorWeb.h"
@@ -84,7 +84,7 @@ void TestBusqueda::encontrada()
     QFETCH(QString, codigo);
 
     QSignalSpy paginas(ventana->control<NavegadorWeb>("WebBrowser1"), &NavegadorWeb::navegacionIniciada);
-    ModalBoxWatcher cajas;
+    VigiaCajas cajas;
     if (tecleada)
         teclear(ventana->referencia(), texto);
     else
@@ -92,7 +92,7 @@ void TestBusqueda::encontrada()
     QCOMPARE(ventana->referencia()->currentText(), enCaja);
     ventana->pulsar("Button1");
 
-    QVERIFY(cajas.boxes().isEmpty());
+    QVERIFY(cajas.cajas().isEmpty());
     verificarBomba(codigo);
     QCOMPARE(ventana->entradas(), QStringList{codigo});
     QCOMPARE(ventana->seleccionada(), codigo);
@@ -120,17 +120,17 @@ void TestBusqueda::noEncontrada()
     VentanaPrueba::pegar(ventana->referencia(), texto);
     QSignalSpy paginas(ventana->control<NavegadorWeb>("WebBrowser1"), &NavegadorWeb::navegacionIniciada);
 
-    ModalBoxWatcher cajas;
+    VigiaCajas cajas;
     ventana->pulsar("Button1");
 
-    QCOMPARE(cajas.boxes().size(), 1);
-    const ModalBoxWatcher::Box caja = cajas.boxes().front();
-    QCOMPARE(caja.text, QStringLiteral("No se encuentra la referencia ") + texto
+    QCOMPARE(cajas.cajas().size(), 1);
+    const VigiaCajas::Caja caja = cajas.cajas().front();
+    QCOMPARE(caja.texto, QStringLiteral("No se encuentra la referencia ") + texto
                             + QStringLiteral("\r\n Pruebe con otra referencia "));
-    QCOMPARE(caja.icon, QMessageBox::NoIcon);
-    QCOMPARE(caja.textFormat, Qt::PlainText);
-    QCOMPARE(caja.buttons, QStringList{QStringLiteral("OK")});
-    QCOMPARE(caja.title, QCoreApplication::applicationName());
+    QCOMPARE(caja.icono, QMessageBox::NoIcon);
+    QCOMPARE(caja.formato, Qt::PlainText);
+    QCOMPARE(caja.botones, QStringList{QStringLiteral("OK")});
+    QCOMPARE(caja.titulo, QCoreApplication::applicationName());
 
     ventana->verificarSinBomba();
     if (QTest::currentTestFailed())
@@ -144,7 +144,7 @@ void TestBusqueda::noEncontrada()
     // Clicking an entry leaves the box: the miss is told again, and the press
     // that brought the message does nothing more.
     ventana->pulsarEntrada(0);
-    QCOMPARE(cajas.boxes().size(), 2);
+    QCOMPARE(cajas.cajas().size(), 2);
     ventana->verificarSinBomba();
     QCOMPARE(ventana->seleccionada(), QStringLiteral("E104"));
 }
@@ -156,10 +156,10 @@ void TestBusqueda::cajaVacia()
     ventana->control<QLineEdit>("ECantidad")->setText(QStringLiteral("2"));
 
     VentanaPrueba::pegar(ventana->referencia(), QString());
-    ModalBoxWatcher cajas;
+    VigiaCajas cajas;
     ventana->pulsar("Button1");
 
-    QVERIFY(cajas.boxes().isEmpty());
+    QVERIFY(cajas.cajas().isEmpty());
     ventana->verificarSinBomba();
     if (QTest::currentTestFailed())
         return;
@@ -177,33 +177,33 @@ void TestBusqueda::salirConTabulador()
     // A miss: one message, and closing it brings the focus back without searching again.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     teclear(ventana->referencia(), QStringLiteral("XYZ"));
-    ModalBoxWatcher cajas;
+    VigiaCajas cajas;
     QTest::keyClick(ventana->referencia(), Qt::Key_Tab);
     QTRY_COMPARE(QApplication::focusWidget(), ventana->referencia());
     QTest::qWait(100);
-    QCOMPARE(cajas.boxes().size(), 1);
+    QCOMPARE(cajas.cajas().size(), 1);
 }
 
 void TestBusqueda::salirDeMarcaSinReferencia()
 {
     VentanaPrueba::pegar(ventana->referencia(), QStringLiteral("NOEXISTE"));
     ventana->marca()->setFocus(Qt::ActiveWindowFocusReason);
-    ModalBoxWatcher cajas;
+    VigiaCajas cajas;
     QTest::keyClick(ventana->marca(), Qt::Key_Tab);
-    QCOMPARE(cajas.boxes().size(), 1);
-    QCOMPARE(cajas.boxes().front().text,
+    QCOMPARE(cajas.cajas().size(), 1);
+    QCOMPARE(cajas.cajas().front().texto,
              QStringLiteral("No se encuentra la referencia NOEXISTE\r\n Pruebe con otra referencia "));
 }
 
 void TestBusqueda::desplegarNoBusca()
 {
     VentanaPrueba::pegar(ventana->referencia(), QStringLiteral("NOEXISTE"));
-    ModalBoxWatcher cajas;
+    VigiaCajas cajas;
     ventana->referencia()->showPopup();
     QTest::qWait(50);
     ventana->referencia()->hidePopup();
     QTest::qWait(50);
-    QVERIFY(cajas.boxes().isEmpty());
+    QVERIFY(cajas.cajas().isEmpty());
     QVERIFY(ventana->texto("EKVR").isEmpty());
 }
 
@@ -211,14 +211,14 @@ void TestBusqueda::cambiarDeProgramaNoBusca()
 {
     VentanaPrueba::pegar(ventana->referencia(), QStringLiteral("NOEXISTE"));
     ventana->marca()->setFocus(Qt::ActiveWindowFocusReason);
-    ModalBoxWatcher cajas;
+    VigiaCajas cajas;
     // Another program takes the activation, then the user comes back.
     QApplication::setActiveWindow(nullptr);
     QTRY_COMPARE(QApplication::focusWidget(), nullptr);
     QApplication::setActiveWindow(ventana->form.get());
     QTRY_COMPARE(QApplication::focusWidget(), ventana->marca());
     QTest::qWait(50);
-    QVERIFY(cajas.boxes().isEmpty());
+    QVERIFY(cajas.cajas().isEmpty());
     QVERIFY(ventana->texto("EKVR").isEmpty());
 }
 
@@ -227,18 +227,18 @@ void TestBusqueda::cantidadInvalidaDuranteBusqueda()
     teclear(ventana->referencia(), QStringLiteral("E104"));
     ventana->pulsar("Button1");
     {
-        ModalBoxWatcher cajas;
+        VigiaCajas cajas;
         ventana->control<QLineEdit>("ECantidad")->setText(QStringLiteral("abc"));
-        QCOMPARE(cajas.boxes().size(), 1);
+        QCOMPARE(cajas.cajas().size(), 1);
     }
 
     // Resetting the cost fails to read the quantity; the search goes on.
-    ModalBoxWatcher cajas;
+    VigiaCajas cajas;
     teclear(ventana->referencia(), QStringLiteral("PA92538"));
     ventana->pulsar("Button1");
-    QCOMPARE(cajas.boxes().size(), 1);
-    QCOMPARE(cajas.boxes().front().text, QStringLiteral("'0abc' is not a valid floating point value."));
-    QCOMPARE(cajas.boxes().front().icon, QMessageBox::Critical);
+    QCOMPARE(cajas.cajas().size(), 1);
+    QCOMPARE(cajas.cajas().front().texto, QStringLiteral("'0abc' is not a valid floating point value."));
+    QCOMPARE(cajas.cajas().front().icono, QMessageBox::Critical);
     verificarBomba(QStringLiteral("E131"));
 }
 

@@ -2,7 +2,7 @@
 
 #include "DiarioPedido.h"
 #include "MemoPedido.h"
-#include "ModalBoxWatcher.h"
+#include "VigiaCajas.h"
 
 #include <QClipboard>
 #include <QDeadlineTimer>
@@ -302,7 +302,7 @@ void TestDiario::restaurar()
     auto original = ventanaConDiario(carpeta.path());
     int lineas = 0;
     {
-        ModalBoxWatcher errores;
+        VigiaCajas errores;
         for (const QChar paso : pasos) {
             if (paso.isDigit()) {
                 for (int i = 0; i < paso.digitValue(); ++i)
@@ -326,7 +326,7 @@ void TestDiario::restaurar()
                 cambiarSeparador(u',');
             }
         }
-        QCOMPARE(errores.boxes().size(), pasos.count(u'x'));
+        QCOMPARE(errores.cajas().size(), pasos.count(u'x'));
     }
     const QString memoOriginal = memo(*original);
     const QString totalOriginal = total(*original);

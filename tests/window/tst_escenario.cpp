@@ -1,5 +1,5 @@
-#include "ModalBoxWatcher.h"
 #include "VentanaPrueba.h"
+#include "VigiaCajas.h"
 
 #include "FloatText.h"
 
@@ -48,7 +48,7 @@ void TestEscenario::deReferenciaAPedido()
 {
     separadorPruebas() = u',';
     ventana = std::make_unique<VentanaPrueba>();
-    ModalBoxWatcher cajas;
+    VigiaCajas cajas;
     QCOMPARE(QApplication::focusWidget(), ventana->referencia());
 
     // 1. Type a reference over the code shown at start and leave the box.
@@ -107,7 +107,7 @@ void TestEscenario::deReferenciaAPedido()
     QCOMPARE(ventana->memo()->toPlainText(), lineas.join(u'\n'));
     verificarCampos(segunda, QStringLiteral(",5"), importe3);
     QCOMPARE(ventana->texto("ETotalPedido"), numero(total));
-    QVERIFY(cajas.boxes().isEmpty());
+    QVERIFY(cajas.cajas().isEmpty());
     cerrarVentana(ventana);
 }
 

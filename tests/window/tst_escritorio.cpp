@@ -1,6 +1,6 @@
-#include "ModalBoxWatcher.h"
 #include "UsuarioX11.h"
 #include "VentanaPrueba.h"
+#include "VigiaCajas.h"
 
 #include "FloatText.h"
 
@@ -171,11 +171,11 @@ void TestEscritorio::pulsacionConCaja()
     else
         punto = objetivo->rect().center();
 
-    ModalBoxWatcher cajas;
+    VigiaCajas cajas;
     QVERIFY(usuario->mover(objetivo, punto));
     // The box opens inside the press and is answered before the button comes up.
     QVERIFY(usuario->pulsar(Qt::MouseButton(boton)));
-    QCOMPARE(cajas.boxes().size(), 1);
+    QCOMPARE(cajas.cajas().size(), 1);
     QVERIFY(usuario->soltar(Qt::MouseButton(boton)));
     QTest::qWait(50);
 
@@ -188,7 +188,7 @@ void TestEscritorio::pulsacionConCaja()
 
     // Leaving the box searches as always.
     QVERIFY(usuario->teclas(QStringLiteral("Tab")));
-    QTRY_COMPARE(cajas.boxes().size(), 2);
+    QTRY_COMPARE(cajas.cajas().size(), 2);
 }
 
 void TestEscritorio::salirHaciaBuscar_data()
@@ -221,7 +221,7 @@ void TestEscritorio::salirHaciaBuscar()
     QTRY_COMPARE(QApplication::focusWidget(), ventana->referencia());
     QSignalSpy llenados(ventana->lista()->model(), &QAbstractItemModel::modelReset);
 
-    ModalBoxWatcher vistas;
+    VigiaCajas vistas;
     QVERIFY(usuario->mover(control("Button1")));
     QVERIFY(usuario->pulsar(Qt::MouseButton(boton)));
     if (soltarFuera)
@@ -229,7 +229,7 @@ void TestEscritorio::salirHaciaBuscar()
     QVERIFY(usuario->soltar(Qt::MouseButton(boton)));
     QTest::qWait(50);
 
-    QCOMPARE(vistas.boxes().size(), cajas);
+    QCOMPARE(vistas.cajas().size(), cajas);
     QCOMPARE(llenados.size(), rellenos);
     ventana->verificarSinBomba();
 }
@@ -291,11 +291,11 @@ void TestEscritorio::textoSeleccionadoAlEntrar()
 {
     QFETCH(bool, trasCaja);
 
-    ModalBoxWatcher cajas;
+    VigiaCajas cajas;
     if (trasCaja) {
         VentanaPrueba::pegar(ventana->referencia(), QStringLiteral("XYZ"));
         QVERIFY(usuario->teclas(QStringLiteral("Tab")));
-        QTRY_COMPARE(cajas.boxes().size(), 1);
+        QTRY_COMPARE(cajas.cajas().size(), 1);
         QTRY_COMPARE(QApplication::activeWindow(), ventana->form.get());
     }
     QTRY_COMPARE(QApplication::focusWidget(), ventana->referencia());
@@ -328,14 +328,14 @@ void TestEscritorio::ruedaSinFoco()
     combo->setCurrentIndex(1);
     const QString antes = combo->currentText();
 
-    ModalBoxWatcher cajas;
+    VigiaCajas cajas;
     QVERIFY(usuario->mover(combo));
     QVERIFY(usuario->rueda(arriba));
     QTest::qWait(50);
 
     QCOMPARE(combo->currentText(), antes);
     QCOMPARE(QApplication::focusWidget(), cantidad);
-    QVERIFY(cajas.boxes().isEmpty());
+    QVERIFY(cajas.cajas().isEmpty());
 }
 
 void TestEscritorio::introPulsaBoton_data()
@@ -464,7 +464,7 @@ void TestEscritorio::entradaTrasCaja()
     ventana->referencia()->setFocus(Qt::OtherFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), ventana->referencia());
 
-    ModalBoxWatcher cajas;
+    VigiaCajas cajas;
     for (const int fila : {2, 1}) {
         QVERIFY(usuario->mover(ventana->lista(), centroEntrada(fila)));
         QVERIFY(usuario->pulsar());
@@ -476,7 +476,7 @@ void TestEscritorio::entradaTrasCaja()
         QTRY_COMPARE(QApplication::focusWidget(), ventana->referencia());
     }
     // Each press searched the reference box's text once on its way out.
-    QCOMPARE(cajas.boxes().size(), 2);
+    QCOMPARE(cajas.cajas().size(), 2);
     QCOMPARE(ventana->referencia()->currentText(), QStringLiteral("XYZ"));
 }
 
@@ -503,9 +503,9 @@ void TestEscritorio::focoTrasError()
     const QString importe = ventana->texto("EImporte");
     QVERIFY(importe != u"0");
     {
-        ModalBoxWatcher cajas;
+        VigiaCajas cajas;
         QVERIFY(usuario->escribir(QStringLiteral("x")));
-        QTRY_COMPARE(cajas.boxes().size(), 1);
+        QTRY_COMPARE(cajas.cajas().size(), 1);
     }
     QTRY_COMPARE(QApplication::activeWindow(), ventana->form.get());
     QTRY_COMPARE(QApplication::focusWidget(), cantidad);
@@ -552,12 +552,12 @@ void TestEscritorio::pegarConSalto()
     edicion->setText(texto);
     QGuiApplication::clipboard()->setText(pegado);
 
-    ModalBoxWatcher cajas;
+    VigiaCajas cajas;
     QVERIFY(usuario->teclas(QStringLiteral("Home")));
     QVERIFY(usuario->teclas(QStringLiteral("ctrl+v")));
     QTRY_COMPARE(edicion->text(), queda);
     QCOMPARE(edicion->cursorPosition(), 1); // after the pasted character
-    QVERIFY(cajas.boxes().isEmpty());
+    QVERIFY(cajas.cajas().isEmpty());
 }
 
 // A line added after the order was copied is not selected: it does not look

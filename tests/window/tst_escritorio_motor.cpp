@@ -1,6 +1,6 @@
-#include "ModalBoxWatcher.h"
 #include "UsuarioX11.h"
 #include "VentanaPrueba.h"
+#include "VigiaCajas.h"
 
 #include "NavegadorWeb.h"
 
@@ -49,18 +49,18 @@ void TestEscritorioMotor::flechaDeMarcaConPagina()
     ventana->referencia()->setFocus(Qt::OtherFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), ventana->referencia());
 
-    ModalBoxWatcher cajas;
+    VigiaCajas cajas;
     QComboBox *marca = ventana->marca();
     QVERIFY(usuario->mover(marca, QPoint(marca->width() - 8, marca->height() / 2)));
     QVERIFY(usuario->pulsar());
-    QCOMPARE(cajas.boxes().size(), 1);
+    QCOMPARE(cajas.cajas().size(), 1);
     QVERIFY(usuario->soltar());
 
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     QTRY_COMPARE(QApplication::activeWindow(), ventana->form.get());
     QTRY_COMPARE(QApplication::focusWidget(), ventana->referencia());
     QVERIFY(usuario->teclas(QStringLiteral("Tab")));
-    QTRY_COMPARE(cajas.boxes().size(), 2);
+    QTRY_COMPARE(cajas.cajas().size(), 2);
 }
 
 VENTANA_TEST_MAIN(TestEscritorioMotor)

@@ -1,5 +1,5 @@
-#include "ModalBoxWatcher.h"
 #include "VentanaPrueba.h"
+#include "VigiaCajas.h"
 
 #include "NavegadorWeb.h"
 

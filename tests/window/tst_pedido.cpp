@@ -1,5 +1,5 @@
-#include "ModalBoxWatcher.h"
 #include "VentanaPrueba.h"
+#include "VigiaCajas.h"
 
 #include <QClipboard>
 
@@ -114,21 +114,21 @@ void TestPedido::importe()
     QCOMPARE(ventana->texto("EImporte"), QStringLiteral("0"));
     this->cantidad(QStringLiteral("2"));
 
-    ModalBoxWatcher cajas;
+    VigiaCajas cajas;
     this->cantidad(cantidad);
 
     QCOMPARE(ventana->texto("EImporte"), importe);
     if (error.isEmpty()) {
-        QVERIFY(cajas.boxes().isEmpty());
+        QVERIFY(cajas.cajas().isEmpty());
         return;
     }
-    QCOMPARE(cajas.boxes().size(), 1);
-    const ModalBoxWatcher::Box caja = cajas.boxes().front();
-    QCOMPARE(caja.text, error);
-    QCOMPARE(caja.icon, QMessageBox::Critical);
+    QCOMPARE(cajas.cajas().size(), 1);
+    const VigiaCajas::Caja caja = cajas.cajas().front();
+    QCOMPARE(caja.texto, error);
+    QCOMPARE(caja.icono, QMessageBox::Critical);
     // The system's error box speaks the program's language.
-    QCOMPARE(caja.buttons, QStringList{QStringLiteral("Aceptar")});
-    QCOMPARE(caja.title, QCoreApplication::applicationName());
+    QCOMPARE(caja.botones, QStringList{QStringLiteral("Aceptar")});
+    QCOMPARE(caja.titulo, QCoreApplication::applicationName());
 }
 
 void TestPedido::cantidadTecleada()
@@ -138,13 +138,13 @@ void TestPedido::cantidadTecleada()
     QCOMPARE(ventana->texto("EImporte"), QStringLiteral("37,2"));
 
     // Every keystroke recomputes: a sign typed first fails at once.
-    ModalBoxWatcher cajas;
+    VigiaCajas cajas;
     QTest::keyClick(ventana->control<QLineEdit>("ECantidad"), Qt::Key_Home);
     QTest::keyClick(ventana->control<QLineEdit>("ECantidad"), '-');
     QCOMPARE(ventana->texto("ECantidad"), QStringLiteral("-3"));
     QCOMPARE(ventana->texto("EImporte"), QStringLiteral("37,2"));
-    QCOMPARE(cajas.boxes().size(), 1);
-    QCOMPARE(cajas.boxes().front().text, QStringLiteral("'0-3' is not a valid floating point value."));
+    QCOMPARE(cajas.cajas().size(), 1);
+    QCOMPARE(cajas.cajas().front().texto, QStringLiteral("'0-3' is not a valid floating point value."));
 }
 
 void TestPedido::separadorCambiado()
@@ -157,10 +157,10 @@ void TestPedido::separadorCambiado()
     // longer reads, which the search meets when it resets the cost, and goes on.
     cambiarSeparador(u'.');
     QCOMPARE(ventana->form->separadorDecimal(), QChar(u'.'));
-    ModalBoxWatcher cajas;
+    VigiaCajas cajas;
     mostrarBomba(1);
-    QCOMPARE(cajas.boxes().size(), 1);
-    QCOMPARE(cajas.boxes().front().text, QStringLiteral("'01,5' is not a valid floating point value."));
+    QCOMPARE(cajas.cajas().size(), 1);
+    QCOMPARE(cajas.cajas().front().texto, QStringLiteral("'01,5' is not a valid floating point value."));
     QCOMPARE(ventana->texto("ECoste"), QStringLiteral("12.5"));
     QVERIFY(ventana->texto("ECantidad").isEmpty());
     QCOMPARE(ventana->texto("EImporte"), QStringLiteral("0"));
@@ -173,11 +173,11 @@ void TestPedido::importeDesbordado()
 {
     mostrarBomba(1);
     cantidad(QStringLiteral("2"));
-    ModalBoxWatcher cajas;
+    VigiaCajas cajas;
     cantidad(QStringLiteral("1e4932"));
     QCOMPARE(ventana->texto("EImporte"), QStringLiteral("25"));
-    QCOMPARE(cajas.boxes().size(), 1);
-    QCOMPARE(cajas.boxes().front().icon, QMessageBox::Critical);
+    QCOMPARE(cajas.cajas().size(), 1);
+    QCOMPARE(cajas.cajas().front().icono, QMessageBox::Critical);
     QVERIFY(!ventana->texto("EImporte").contains(QStringLiteral("inf"), Qt::CaseInsensitive));
 }
 
@@ -208,9 +208,9 @@ void TestPedido::cantidadInvalidaYAnadir()
     mostrarBomba(2);
     cantidad(QStringLiteral("3"));
     {
-        ModalBoxWatcher cajas;
+        VigiaCajas cajas;
         cantidad(QStringLiteral("3x"));
-        QCOMPARE(cajas.boxes().size(), 1);
+        QCOMPARE(cajas.cajas().size(), 1);
     }
     ventana->pulsar("Button3");
     // The line pairs the text as typed with the amount last shown.
@@ -225,13 +225,13 @@ void TestPedido::importeIlegibleAlAnadir()
     ventana->pulsar("Button3");
     cambiarSeparador(u'.'); // "37,2" no longer reads as a number
 
-    ModalBoxWatcher cajas;
+    VigiaCajas cajas;
     ventana->pulsar("Button3");
     QCOMPARE(ventana->memo()->blockCount(), 2);
     QCOMPARE(ventana->texto("ETotalPedido"), QStringLiteral("37,2"));
     QCOMPARE(ventana->form->totalPedido(), 37.2L);
-    QCOMPARE(cajas.boxes().size(), 1);
-    QCOMPARE(cajas.boxes().front().text, QStringLiteral("'037,2' is not a valid floating point value."));
+    QCOMPARE(cajas.cajas().size(), 1);
+    QCOMPARE(cajas.cajas().front().texto, QStringLiteral("'037,2' is not a valid floating point value."));
 }
 
 void TestPedido::copiarPedido()
@@ -281,7 +281,7 @@ void TestPedido::pegarVariasLineas()
     edicion->clear();
     QGuiApplication::clipboard()->setText(pegado);
     {
-        ModalBoxWatcher cajas; // a quantity that is no number tells so
+        VigiaCajas cajas; // a quantity that is no number tells so
         QTest::keyClick(edicion, Qt::Key_V, Qt::ControlModifier);
     }
     QCOMPARE(edicion->text(), queda);

@@ -15,7 +15,7 @@ instalador=$1
 : "${WINEPREFIX:?a wine prefix of this run}"
 unset WINEPATH # the installed program finds everything in its own folder
 
-fallo() { echo "FALLO: $*" >&2; [[ -f ${registro:-} ]] && tail -n 20 "$registro" >&2; exit 1; }
+fallo() { echo "FAILED: $*" >&2; [[ -f ${registro:-} ]] && tail -n 20 "$registro" >&2; exit 1; }
 ok() { echo "  ok: $*"; }
 
 usuario=$(wine cmd /c 'echo %USERNAME%' 2>/dev/null | tr -d '\r')
