@@ -99,6 +99,10 @@ if ! $solo_instalador; then
   wineserver -p </dev/null >/dev/null 2>&1
   wine cmd /c exit </dev/null >/dev/null 2>&1
 
+  # The toolkit's Spanish texts, where the program brings them: beside the suites.
+  mkdir -p "$obra/translations"
+  cp /usr/share/qt6/translations/qtbase_es.qm "$obra/translations/"
+
   echo "Windows suites under wine:"
   set +e
   (cd "$obra" && ctest -L windows --parallel "$(nproc)" --timeout 300 --output-on-failure)
@@ -121,6 +125,7 @@ while read -r origen camino destino; do
   case $origen in
     qt) fuente=$qt/$camino ;;
     mingw) fuente=/usr/$camino ;;
+    debian) fuente=/usr/share/$camino ;;
     *) echo "windows/dlls.txt: unknown origin $origen" >&2; exit 1 ;;
   esac
   mkdir -p "$programa/$destino"

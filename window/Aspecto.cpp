@@ -42,13 +42,19 @@ QPalette paletaDiseno()
 // whole window is Spanish. A catalogue that is not installed leaves English.
 void cargarTraducciones()
 {
-    const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    // Qt's own folder where Qt is installed with the system (Linux); the
+    // program's own folder where it brings its catalogues (Windows).
+    const QStringList carpetas = {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                                  QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
     for (const QString &catalogo : {QStringLiteral("qtbase"), QStringLiteral("qtwebengine")}) {
-        auto *traductor = new QTranslator(qApp);
-        if (traductor->load(QLocale(QLocale::Spanish, QLocale::Spain), catalogo, QStringLiteral("_"), carpeta))
-            QCoreApplication::installTranslator(traductor);
-        else
+        for (const QString &carpeta : carpetas) {
+            auto *traductor = new QTranslator(qApp);
+            if (traductor->load(QLocale(QLocale::Spanish, QLocale::Spain), catalogo, QStringLiteral("_"), carpeta)) {
+                QCoreApplication::installTranslator(traductor);
+                break;
+            }
             delete traductor;
+        }
     }
 }
 

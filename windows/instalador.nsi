@@ -12,6 +12,8 @@ ManifestDPIAware true
 
 !define NOMBRE "Consultar Bombas de Agua"
 !define PROGRAMA "ConsultarBombasAgua.exe"
+; The data folder the program makes in the user's local application data.
+!define PROGRAMA_CARPETA_DATOS "ConsultarBombasAgua"
 !define CLAVE_DESINSTALAR "Software\Microsoft\Windows\CurrentVersion\Uninstall\ConsultarBombasAgua"
 ; Written by the program itself (the browser control's document mode).
 !define CLAVE_EMULACION "Software\Microsoft\Internet Explorer\Main\FeatureControl\FEATURE_BROWSER_EMULATION"
@@ -58,6 +60,9 @@ Section "Uninstall"
     ; Made by the installer where the user had no per-user programs yet.
     RMDir "$LOCALAPPDATA\Programs"
     Delete "$SMPROGRAMS\${NOMBRE}.lnk"
+    ; The program's data folder, where it keeps the order being built: gone
+    ; once empty; an order left in it stays for the user.
+    RMDir "$LOCALAPPDATA\${PROGRAMA_CARPETA_DATOS}"
     DeleteRegKey HKCU "${CLAVE_DESINSTALAR}"
     DeleteRegValue HKCU "${CLAVE_EMULACION}" "${PROGRAMA}"
     DeleteRegKey /ifempty HKCU "${CLAVE_EMULACION}"
