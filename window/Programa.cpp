@@ -1,6 +1,6 @@
 #include "Programa.h"
 
-#include "Aspecto.h"
+#include "EstiloYTextos.h"
 #include "ProgramFonts.h"
 #include "UConsultarBombasAgua.h"
 
@@ -13,7 +13,7 @@ int ejecutarPrograma(int argc, char *argv[], OpcionesVentana opciones, const std
     platform::loadProgramFonts();
     // The desktop entry gives the application its name and icon.
     QGuiApplication::setDesktopFileName(opciones.idEscritorio);
-    prepararAspecto();
+    prepararEstiloYTextos();
     TForm1 form(nullptr, std::move(opciones));
     form.show();
     if (alMostrar)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Aspecto.h"
+#include "EstiloYTextos.h"
 #include "SinSandbox.h"
 #include "UConsultarBombasAgua.h"
 
@@ -31,7 +31,7 @@
     {                                                                                              \
         sinSandboxComoRoot();                                                                      \
         QApplication app(argc, argv);                                                              \
-        prepararAspecto();                                                                         \
+        prepararEstiloYTextos();                                                                         \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

@@ -1,4 +1,4 @@
-#include "Aspecto.h"
+#include "EstiloYTextos.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -60,7 +60,7 @@ void cargarTraducciones()
 
 } // namespace
 
-void prepararAspecto()
+void prepararEstiloYTextos()
 {
     // Qt's own style draws the same on every desktop and on Windows, with
     // paddings that leave the narrow price fields their digits and the

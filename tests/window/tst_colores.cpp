@@ -216,7 +216,7 @@ int medirVentana()
 
 } // namespace
 
-class TestAspecto : public QObject
+class TestColores : public QObject
 {
     Q_OBJECT
 
@@ -234,7 +234,7 @@ private:
     QJsonObject m_claro; // the design's light look: no style or theme asked for
 };
 
-QJsonObject TestAspecto::medirCon(const QStringList &entorno, const QString &captura)
+QJsonObject TestColores::medirCon(const QStringList &entorno, const QString &captura)
 {
     QProcess hijo;
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
@@ -253,7 +253,7 @@ QJsonObject TestAspecto::medirCon(const QStringList &entorno, const QString &cap
     return QJsonDocument::fromJson(hijo.readAllStandardOutput()).object();
 }
 
-void TestAspecto::initTestCase()
+void TestColores::initTestCase()
 {
     QVERIFY(m_carpeta.isValid());
     for (const char *estilo : {"Adwaita", "Adwaita-Dark"})
@@ -270,7 +270,7 @@ void TestAspecto::initTestCase()
                "style=Fusion\n");
 }
 
-void TestAspecto::estilosYColores_data()
+void TestColores::estilosYColores_data()
 {
     QTest::addColumn<QStringList>("entorno");
 
@@ -282,7 +282,7 @@ void TestAspecto::estilosYColores_data()
         << QStringList{"QT_QPA_PLATFORMTHEME=qt6ct", "XDG_CONFIG_HOME=" + m_carpeta.filePath("config")};
 }
 
-void TestAspecto::estilosYColores()
+void TestColores::estilosYColores()
 {
     QFETCH(QStringList, entorno);
 
@@ -320,7 +320,7 @@ void TestAspecto::estilosYColores()
 }
 
 // The toolkit's own texts are Spanish, like the window's.
-void TestAspecto::menuDeCajaEnEspanol()
+void TestColores::menuDeCajaEnEspanol()
 {
     QLineEdit caja;
     caja.setText(QStringLiteral("E104"));
@@ -340,11 +340,11 @@ int main(int argc, char *argv[])
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
-    prepararAspecto();
+    prepararEstiloYTextos();
     if (qEnvironmentVariableIsSet("ASPECTO_MEDIR"))
         return medirVentana();
-    TestAspecto test;
+    TestColores test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_aspecto.moc"
+#include "tst_colores.moc"
