@@ -3,10 +3,15 @@
 #include "Exceptions.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBoundaryFinder>
 #include <QWindow>
 
 namespace platform {
@@ -17,11 +22,41 @@ namespace {
 // buttons and the window's icon.
 constexpr int TitleBarButtons = 150;
 
+// Marks where the box's label may break a run of text that has no break in it.
+constexpr char16_t BreakMark = u'\u200B'; // zero-width space
+
+// The text with a break mark between the characters of every run wider
+// than the given width (a long pasted reference): the label breaks lines
+// only where the text allows it, and would otherwise cut such a run.
+QString breakableText(const QString &text, const QFontMetrics &metrics, int widest)
+{
+    QString result;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    for (qsizetype end = breaks.toNextBoundary(); end != -1; end = breaks.toNextBoundary()) {
+        const QString run = text.mid(start, end - start);
+        if (metrics.horizontalAdvance(run) <= widest) {
+            result += run;
+        } else {
+            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, run);
+            qsizetype from = 0;
+            for (qsizetype to = characters.toNextBoundary(); to != -1; to = characters.toNextBoundary()) {
+                if (from > 0)
+                    result += BreakMark;
+                result += QStringView(run).mid(from, to - from);
+                from = to;
+            }
+        }
+        start = end;
+    }
+    return result;
+}
+
 // A message box wide enough for its title as well as its text, and placed
 // on the screen with its title bar. The toolkit sizes a box for its text alone, so
 // the window manager shortens a long title over a short message, and places
 // a wide box for a text with no break in it (a long pasted reference) with
-// its title bar above the screen.
+// its title bar above the screen and the text cut.
 class Box : public QMessageBox
 {
 public:
@@ -30,8 +65,24 @@ public:
 protected:
     void showEvent(QShowEvent *event) override
     {
+        if (!m_textBreakable) {
+            m_textBreakable = true;
+            const int widest = qMin(screen()->availableGeometry().width() / 2, 500);
+            setText(breakableText(text(), QFontMetrics(font()), widest));
+        }
         QMessageBox::showEvent(event); // sizes the box for its text
         fitTitleAndScreen(true);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        QMessageBox::keyPressEvent(event);
+        // The copied box holds the message as given, without break marks.
+        if (event->matches(QKeySequence::Copy)) {
+            QClipboard *clipboard = QGuiApplication::clipboard();
+            if (const QString copied = clipboard->text(); copied.contains(BreakMark))
+                clipboard->setText(QString(copied).remove(BreakMark));
+        }
     }
 
     bool event(QEvent *event) override
@@ -70,8 +121,23 @@ private:
         QFont titleFont = QApplication::font();
         titleFont.setBold(true);
         const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + TitleBarButtons;
-        const int w = qMin(qMax(width(), titleWidth), screenArea.width() - frame.left() - frame.right());
-        const int h = qMin(height(), screenArea.height() - frame.top() - frame.bottom());
+        const int widest = screenArea.width() - frame.left() - frame.right();
+        const int tallest = screenArea.height() - frame.top() - frame.bottom();
+        int w = qMin(qMax(width(), titleWidth), widest);
+        // A wrapped text too tall for the screen gets a wider box, up to the
+        // screen's width.
+        if (layout() != nullptr && layout()->hasHeightForWidth() && layout()->totalHeightForWidth(w) > tallest) {
+            int fits = widest;
+            for (int tooNarrow = w; fits - tooNarrow > 1;) {
+                const int middle = (tooNarrow + fits) / 2;
+                (layout()->totalHeightForWidth(middle) > tallest ? tooNarrow : fits) = middle;
+            }
+            w = fits;
+        }
+        int h = height();
+        if (w != width() && layout() != nullptr && layout()->hasHeightForWidth())
+            h = layout()->totalHeightForWidth(w);
+        h = qMin(h, tallest);
         if (w != width() || h != height())
             setFixedSize(w, h);
         if (!andPlace)
@@ -90,6 +156,7 @@ private:
     }
 
     bool m_seenOnScreen = false;
+    bool m_textBreakable = false;
 };
 
 // Every box: the application's title, the text as plain text, modal for the

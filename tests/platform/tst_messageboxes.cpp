@@ -33,6 +33,7 @@ class TestMessageBoxes : public QObject
 private slots:
     void initTestCase();
     void showMessage();
+    void showLongMessage();
     void showException_data();
     void showException();
     void runHandler_data();
@@ -69,6 +70,21 @@ void TestMessageBoxes::showMessage()
         return;
     QCOMPARE(box.icono, QMessageBox::NoIcon);
     QCOMPARE(box.texto, text);
+}
+
+// A run too wide for any box may break anywhere: the box shows every
+// character of it, in order, with only break marks between them.
+void TestMessageBoxes::showLongMessage()
+{
+    const QString text = QStringLiteral("No se encuentran ") + QString(5000, u'A');
+    const VigiaCajas watcher;
+
+    ShowMessage(text);
+
+    QCOMPARE(watcher.cajas().size(), 1);
+    const QString shown = watcher.cajas().front().texto;
+    QVERIFY(shown.startsWith(QStringLiteral("No se encuentran A\u200BA")));
+    QCOMPARE(QString(shown).remove(u'\u200B'), text);
 }
 
 void TestMessageBoxes::showException_data()

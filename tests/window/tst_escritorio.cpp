@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QScopeGuard>
 #include <QTextBlock>
+#include <QTextLayout>
 
 // The window on a real X server with a window manager, driven by the X
 // server's own mouse and keyboard input: frames, activation, focus, and mouse
@@ -62,6 +63,7 @@ private:
     [[nodiscard]] QWidget *control(const char *nombre) const { return ventana->control(nombre); }
     [[nodiscard]] QPoint centroEntrada(int fila) const;
     [[nodiscard]] static QRect exteriorSegunX11(WId ventanaX);
+    [[nodiscard]] static bool cabeEnEtiqueta(const QLabel *etiqueta);
 
     std::unique_ptr<VentanaPrueba> ventana;
     std::unique_ptr<UsuarioX11> usuario;
@@ -581,11 +583,34 @@ void TestEscritorio::lineaNuevaSinSeleccion()
     QCOMPARE(QGuiApplication::clipboard()->text(), primera + "\r\n");
 }
 
+// Whether the label's text, laid out as a wrapping label lays it out, fits
+// the label: no line wider than it, all lines within its height.
+bool TestEscritorio::cabeEnEtiqueta(const QLabel *etiqueta)
+{
+    QTextLayout maqueta(etiqueta->text(), etiqueta->font());
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WordWrap);
+    maqueta.setTextOption(opcion);
+    const QRect area = etiqueta->contentsRect();
+    qreal alto = 0;
+    bool cabe = true;
+    maqueta.beginLayout();
+    for (QTextLine linea = maqueta.createLine(); linea.isValid(); linea = maqueta.createLine()) {
+        linea.setLineWidth(area.width());
+        cabe = cabe && linea.naturalTextWidth() <= area.width();
+        alto += linea.height();
+    }
+    maqueta.endLayout();
+    return cabe && alto <= area.height();
+}
+
 void TestEscritorio::cajaCabe_data()
 {
     QTest::addColumn<QString>("referencia");
     QTest::newRow("short message") << "XYZ";
     QTest::newRow("pasted 5000-character reference") << QString(5000, u'A');
+    QTest::newRow("long run of accented letters between words")
+        << QStringLiteral("EE 117 ") + QString(3000, u'Ñ') + QStringLiteral("\u0301 W");
 }
 
 // A message box is wide enough for its title beside the frame's buttons, is
@@ -602,6 +627,7 @@ void TestEscritorio::cajaCabe()
     QRect marco, pantalla;
     QString texto, mensaje;
     int ancho = 0, anchoTitulo = 0;
+    bool etiquetaDentro = false, textoCabe = false;
     QTimer vigia;
     vigia.setInterval(20);
     connect(&vigia, &QTimer::timeout, this, [&] {
@@ -611,9 +637,10 @@ void TestEscritorio::cajaCabe()
             return;
         pantalla = caja->screen()->geometry();
         marco = exteriorSegunX11(caja->winId());
-        mensaje = caja->text();
         auto *etiqueta = caja->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
         texto = etiqueta->text();
+        textoCabe = cabeEnEtiqueta(etiqueta);
+        etiquetaDentro = caja->rect().contains(etiqueta->geometry());
         ancho = caja->width();
         QFont negrita = caja->font();
         negrita.setBold(true);
@@ -628,8 +655,10 @@ void TestEscritorio::cajaCabe()
     // No wider or taller than the screen, frame included, whatever its length.
     QVERIFY2(marco.width() <= pantalla.width() && marco.height() <= pantalla.height(),
              qPrintable(QStringLiteral("%1x%2").arg(marco.width()).arg(marco.height())));
-    QCOMPARE(texto, mensaje);
-    QVERIFY(mensaje.contains(referencia));
+    // The message whole: every character shown, wrapped within the box.
+    QVERIFY(texto.remove(u'\u200B').contains(referencia));
+    QVERIFY(etiquetaDentro);
+    QVERIFY(textoCabe);
     // Openbox's title bar holds the window's icon and three buttons beside the title.
     QVERIFY2(ancho >= anchoTitulo + 100, qPrintable(QStringLiteral("%1 px for a title of %2 px").arg(ancho).arg(anchoTitulo)));
     QTRY_COMPARE(QApplication::focusWidget(), ventana->referencia());
