@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtPlugin>
+#include <QObject>
 
 class QString;
 class QUrl;
@@ -25,5 +25,11 @@ public:
     virtual void cargar(QWidget *vista, const QUrl &url) = 0;
 };
 
-#define MotorWeb_iid "es.trevanto.ConsultarBombasAgua.MotorWeb/2.0"
+#define MotorWeb_iid "es.trevanto.ConsultarBombasAgua.MotorWeb/3.0"
 Q_DECLARE_INTERFACE(MotorWeb, MotorWeb_iid)
+
+// Each engine module exports one function by this name, of this type: it
+// makes the module's engine, a QObject implementing MotorWeb, or returns
+// null and says why.
+inline constexpr char CrearMotorWebNombre[] = "crearMotorWeb";
+using CrearMotorWeb = QObject *(*)(QString *error);

@@ -6,8 +6,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFocusEvent>
-#include <QPluginLoader>
+#include <QLibrary>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -198,11 +199,19 @@ QString NavegadorWeb::archivoMotor() const
 
 MotorWeb *NavegadorWeb::cargarMotor(const QString &archivo, QThread *gui, QString &error)
 {
-    QPluginLoader cargador(archivo);
-    QObject *raiz = cargador.instance();
+    // The module stays loaded for the rest of the run: its engine lives on.
+    QLibrary modulo(archivo);
+    const auto crear = reinterpret_cast<CrearMotorWeb>(modulo.resolve(CrearMotorWebNombre));
+    if (crear == nullptr) {
+        error = modulo.errorString();
+        return nullptr;
+    }
+    QObject *raiz = crear(&error);
     auto *motor = qobject_cast<MotorWeb *>(raiz);
     if (motor == nullptr) {
-        error = cargador.errorString();
+        if (error.isEmpty())
+            error = QStringLiteral("%1 no contiene un navegador").arg(QFileInfo(archivo).fileName());
+        delete raiz;
         return nullptr;
     }
     const bool preparado = motor->preparar(error);

@@ -4,7 +4,9 @@
 #include "NavegadorWeb.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QLoggingCategory>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -76,6 +78,10 @@ private:
 void TestNavegador::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    // The engine finds what it expects as it loads, so it neither warns nor,
+    // with its set-up description on (as CTest runs this suite), crashes.
+    QVERIFY(QLoggingCategory(QByteArrayLiteral("qt.webenginecontext")).isInfoEnabled());
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("initialized from a plugin")));
     QVERIFY(servidor.listen(QHostAddress::LocalHost));
     connect(&servidor, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *s = servidor.nextPendingConnection()) {

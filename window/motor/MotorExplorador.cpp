@@ -47,6 +47,11 @@ QString texto(const VARIANTARG &valor)
 
 } // namespace
 
+extern "C" Q_DECL_EXPORT QObject *crearMotorWeb(QString *)
+{
+    return new MotorExplorador;
+}
+
 bool MotorExplorador::preparar(QString &)
 {
     // Read by the control when the process first creates one: set it before.

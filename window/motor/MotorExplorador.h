@@ -13,7 +13,6 @@
 class MotorExplorador : public QObject, public MotorWeb
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID MotorWeb_iid FILE "motorweb.json")
     Q_INTERFACES(MotorWeb)
 
 public:

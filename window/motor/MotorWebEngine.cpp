@@ -9,9 +9,14 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+extern "C" Q_DECL_EXPORT QObject *crearMotorWeb(QString *)
+{
+    return new MotorWebEngine;
+}
+
 bool MotorWebEngine::preparar(QString &)
 {
-    return true; // loaded with its libraries by the module, which prepared the rest
+    return true; // its libraries came with it, after the module prepared the rest
 }
 
 void MotorWebEngine::iniciar()

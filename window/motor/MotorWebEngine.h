@@ -7,11 +7,10 @@
 class QWebEngineProfile;
 
 // The browser pane's engine: Qt WebEngine, drawing in software. Loaded by
-// the module (ModuloMotor) once what it expects is ready.
+// the module the pane loads (CargadorMotor.cpp) once what it expects is ready.
 class MotorWebEngine : public QObject, public MotorWeb
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID MotorWeb_iid FILE "motorweb.json")
     Q_INTERFACES(MotorWeb)
 
 public:

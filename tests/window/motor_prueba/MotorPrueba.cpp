@@ -3,6 +3,11 @@
 #include <QUrl>
 #include <QWidget>
 
+extern "C" Q_DECL_EXPORT QObject *crearMotorWeb(QString *)
+{
+    return new MotorPrueba;
+}
+
 bool MotorPrueba::preparar(QString &)
 {
     return true;

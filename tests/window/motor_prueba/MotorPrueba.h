@@ -10,7 +10,6 @@
 class MotorPrueba : public QObject, public MotorWeb
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID MotorWeb_iid FILE "motorprueba.json")
     Q_INTERFACES(MotorWeb)
 
 public:
