@@ -195,8 +195,12 @@ private:
     {
         QList<xcb_keycode_t> codigos;
         for (const Tecla &tecla : teclas) {
-            if (tecla.conMayusculas)
-                codigos << teclaDe(QStringLiteral("shift"))->codigo;
+            if (tecla.conMayusculas) {
+                const std::optional<Tecla> mayusculas = teclaDe(QStringLiteral("shift"));
+                if (!mayusculas)
+                    return false;
+                codigos << mayusculas->codigo;
+            }
             codigos << tecla.codigo;
         }
         return enviar(QEvent::KeyPress, int(codigos.size()), [&] {

@@ -43,7 +43,7 @@ public:
         QString boton;
         std::function<bool(QMessageBox *)> accion;
 
-        // Left to an older watcher.
+        // As the default: the boxes go to an older watcher.
         [[nodiscard]] static Respuesta dejar() { return {Tipo::Dejar, {}, {}}; }
         // The box's OK button, or its first.
         [[nodiscard]] static Respuesta aceptar() { return {Tipo::Aceptar, {}, {}}; }
