@@ -2,6 +2,8 @@
 #include "MessageBoxes.h"
 #include "VigiaCajas.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <stdexcept>
@@ -34,6 +36,7 @@ private slots:
     void initTestCase();
     void showMessage();
     void showLongMessage();
+    void copyLongMessage();
     void showException_data();
     void showException();
     void runHandler_data();
@@ -85,6 +88,30 @@ void TestMessageBoxes::showLongMessage()
     const QString shown = watcher.cajas().front().texto;
     QVERIFY(shown.startsWith(QStringLiteral("No se encuentran A\u200BA")));
     QCOMPARE(QString(shown).remove(u'\u200B'), text);
+}
+
+// Ctrl+C in the box copies the message as given, without the break marks.
+void TestMessageBoxes::copyLongMessage()
+{
+    const QString text = QStringLiteral("No se encuentran ") + QString(5000, u'A');
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    const VigiaCajas watcher(VigiaCajas::Respuesta::hacer([](QMessageBox *box) {
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        box->button(QMessageBox::Ok)->click();
+        return true;
+    }));
+
+    ShowMessage(text);
+
+    QCOMPARE(watcher.cajas().size(), 1);
+    QVERIFY(watcher.cajas().front().texto.contains(u'\u200B'));
+#ifndef Q_OS_WIN
+    QSKIP("The toolkit copies a message box's text with Ctrl+C only on Windows");
+#endif
+    const QString copied = clipboard->text();
+    QVERIFY2(copied.contains(text), qPrintable(copied.left(200)));
+    QVERIFY(!copied.contains(u'\u200B'));
 }
 
 void TestMessageBoxes::showException_data()

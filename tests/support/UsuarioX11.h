@@ -3,23 +3,45 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QHash>
+#include <QList>
 #include <QMap>
 #include <QObject>
-#include <QProcess>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+
 // A user's own mouse and keyboard on the X server the test runs on: the input
-// goes through the server (XTEST, sent by xdotool) and the window manager, as
-// a person's would. Each call returns once the program has received the
-// input, so a modal box that it opens has been answered by then.
+// goes through the server (XTEST, on the program's own connection) and the
+// window manager, as a person's would. Each call returns once the program
+// has received the input, so a modal box that it opens has been answered by
+// then.
 class UsuarioX11 : public QObject
 {
 public:
-    UsuarioX11() { qApp->installEventFilter(this); }
+    UsuarioX11()
+    {
+        const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (x11 == nullptr)
+            qFatal("the user's input needs the program on an X server");
+        m_conexion = x11->connection();
+        m_raiz = xcb_setup_roots_iterator(xcb_get_setup(m_conexion)).data->root;
+        leerTeclado();
+        qApp->installEventFilter(this);
+    }
     ~UsuarioX11() override { qApp->removeEventFilter(this); }
+
+    UsuarioX11(const UsuarioX11 &) = delete;
+    UsuarioX11 &operator=(const UsuarioX11 &) = delete;
 
     // Puts the pointer on a point of a control (its middle by default).
     [[nodiscard]] bool mover(const QWidget *control, QPoint punto = QPoint(-1, -1))
@@ -29,7 +51,7 @@ public:
         const QPoint global = control->mapToGlobal(punto);
         if (QCursor::pos() == global)
             return true;
-        if (!xdotool({"mousemove", QString::number(global.x()), QString::number(global.y())}))
+        if (!fingir(XCB_MOTION_NOTIFY, 0, global))
             return false;
         // The program sees the move once the pointer is where it was sent.
         return QTest::qWaitFor([&] { return QCursor::pos() == global; });
@@ -37,37 +59,69 @@ public:
 
     [[nodiscard]] bool pulsar(Qt::MouseButton boton = Qt::LeftButton)
     {
-        return enviar(QEvent::MouseButtonPress, {"mousedown", numero(boton)});
+        return enviar(QEvent::MouseButtonPress, 1, [&] { return fingir(XCB_BUTTON_PRESS, numero(boton)); });
     }
     [[nodiscard]] bool soltar(Qt::MouseButton boton = Qt::LeftButton)
     {
-        return enviar(QEvent::MouseButtonRelease, {"mouseup", numero(boton)});
+        return enviar(QEvent::MouseButtonRelease, 1, [&] { return fingir(XCB_BUTTON_RELEASE, numero(boton)); });
     }
     [[nodiscard]] bool clic(const QWidget *control, QPoint punto = QPoint(-1, -1),
                             Qt::MouseButton boton = Qt::LeftButton)
     {
         return mover(control, punto) && pulsar(boton) && soltar(boton);
     }
+    // Two clicks, the second sent once the program has the first: sent
+    // together, the second was at times lost on its way, while the window
+    // manager still had the first press in hand.
     [[nodiscard]] bool dobleClic(const QWidget *control)
     {
-        return mover(control) && enviar(QEvent::MouseButtonDblClick, {"click", "--repeat", "2", "1"});
+        const int meta = m_recibidos.value(QEvent::MouseButtonDblClick) + 1;
+        return mover(control) && pulsar() && soltar() && pulsar() && soltar()
+               && m_recibidos.value(QEvent::MouseButtonDblClick) >= meta;
     }
     // One notch of the wheel, away from the user (up) or towards.
     [[nodiscard]] bool rueda(bool arriba)
     {
-        return enviar(QEvent::Wheel, {"click", arriba ? "4" : "5"});
+        const xcb_button_t boton = arriba ? 4 : 5;
+        return enviar(QEvent::Wheel, 1,
+                      [&] { return fingir(XCB_BUTTON_PRESS, boton) && fingir(XCB_BUTTON_RELEASE, boton); });
     }
-    // Keys in xdotool's names: "Return", "KP_Enter", "ctrl+c". Waits for the
-    // presses: a box that a key opens takes its release.
+
+    // Keys by their X names, joined by "+" ("Return", "KP_Enter", "shift+Tab",
+    // "ctrl+c"): pressed in order, released the other way round. Waits for
+    // the presses: a box that a key opens takes its release.
     [[nodiscard]] bool teclas(const QString &combinacion)
     {
-        return enviar(QEvent::KeyPress, {"key", combinacion}, int(combinacion.count(u'+')) + 1);
+        QList<Tecla> pulsadas;
+        for (const QString &nombre : combinacion.split(u'+')) {
+            const std::optional<Tecla> tecla = teclaDe(nombre);
+            if (!tecla)
+                return false;
+            pulsadas << *tecla;
+        }
+        return pulsarJuntas(pulsadas);
     }
-    [[nodiscard]] bool bajarTecla(const QString &tecla) { return enviar(QEvent::KeyPress, {"keydown", tecla}); }
-    [[nodiscard]] bool subirTecla(const QString &tecla) { return enviar(QEvent::KeyRelease, {"keyup", tecla}); }
+    [[nodiscard]] bool bajarTecla(const QString &nombre)
+    {
+        const std::optional<Tecla> tecla = teclaDe(nombre);
+        return tecla && enviar(QEvent::KeyPress, 1, [&] { return fingir(XCB_KEY_PRESS, tecla->codigo); });
+    }
+    [[nodiscard]] bool subirTecla(const QString &nombre)
+    {
+        const std::optional<Tecla> tecla = teclaDe(nombre);
+        return tecla && enviar(QEvent::KeyRelease, 1, [&] { return fingir(XCB_KEY_RELEASE, tecla->codigo); });
+    }
+    // Types the text a character at a time, each once the last has arrived.
+    // Only characters on the server's keyboard, with or without Shift.
     [[nodiscard]] bool escribir(const QString &texto)
     {
-        return enviar(QEvent::KeyPress, {"type", "--delay", "20", texto}, int(texto.size()));
+        for (const char32_t caracter : texto.toUcs4()) {
+            const std::optional<Tecla> tecla =
+                teclaDeSimbolo(xkb_utf32_to_keysym(caracter), QString::fromUcs4(&caracter, 1));
+            if (!tecla || !pulsarJuntas({*tecla}))
+                return false;
+        }
+        return true;
     }
 
 protected:
@@ -80,24 +134,115 @@ protected:
     }
 
 private:
-    static QString numero(Qt::MouseButton boton)
+    struct Tecla
     {
-        return QString::number(boton == Qt::LeftButton ? 1 : boton == Qt::MiddleButton ? 2 : 3);
+        xcb_keycode_t codigo = 0;
+        bool conMayusculas = false; // the symbol is on the key's shifted level
+    };
+
+    static xcb_button_t numero(Qt::MouseButton boton)
+    {
+        return boton == Qt::LeftButton ? 1 : boton == Qt::MiddleButton ? 2 : 3;
     }
 
-    [[nodiscard]] bool enviar(QEvent::Type esperado, const QStringList &argumentos, int cuantos = 1)
+    // The keyboard as the server maps it: each key's symbols, unshifted and
+    // shifted first.
+    void leerTeclado()
+    {
+        const xcb_setup_t *datos = xcb_get_setup(m_conexion);
+        m_primera = datos->min_keycode;
+        const auto pedido =
+            xcb_get_keyboard_mapping(m_conexion, datos->min_keycode, datos->max_keycode - datos->min_keycode + 1);
+        xcb_get_keyboard_mapping_reply_t *mapa = xcb_get_keyboard_mapping_reply(m_conexion, pedido, nullptr);
+        if (mapa == nullptr)
+            qFatal("the X server gave no keyboard mapping");
+        m_porTecla = mapa->keysyms_per_keycode;
+        const xcb_keysym_t *simbolos = xcb_get_keyboard_mapping_keysyms(mapa);
+        m_simbolos = QList<xcb_keysym_t>(simbolos, simbolos + xcb_get_keyboard_mapping_keysyms_length(mapa));
+        std::free(mapa);
+    }
+
+    [[nodiscard]] std::optional<Tecla> teclaDe(const QString &nombre) const
+    {
+        // The modifiers by their short names, as users write them.
+        static const QHash<QString, QString> modificadores = {
+            {QStringLiteral("ctrl"), QStringLiteral("Control_L")},
+            {QStringLiteral("shift"), QStringLiteral("Shift_L")},
+            {QStringLiteral("alt"), QStringLiteral("Alt_L")},
+            {QStringLiteral("super"), QStringLiteral("Super_L")},
+        };
+        const QString simbolo = modificadores.value(nombre.toLower(), nombre);
+        return teclaDeSimbolo(xkb_keysym_from_name(qPrintable(simbolo), XKB_KEYSYM_NO_FLAGS), nombre);
+    }
+
+    [[nodiscard]] std::optional<Tecla> teclaDeSimbolo(xkb_keysym_t simbolo, const QString &nombre) const
+    {
+        if (simbolo != XKB_KEY_NoSymbol) {
+            for (int nivel = 0; nivel < qMin(m_porTecla, 2); ++nivel) {
+                for (qsizetype i = nivel; i < m_simbolos.size(); i += m_porTecla) {
+                    if (m_simbolos[i] == simbolo)
+                        return Tecla{xcb_keycode_t(m_primera + i / m_porTecla), nivel == 1};
+                }
+            }
+        }
+        qWarning("no key of the X server's keyboard gives \"%s\"", qPrintable(nombre));
+        return std::nullopt;
+    }
+
+    // Presses the keys in order (with Shift first for a shifted symbol),
+    // releases them the other way round, and waits for the presses.
+    [[nodiscard]] bool pulsarJuntas(const QList<Tecla> &teclas)
+    {
+        QList<xcb_keycode_t> codigos;
+        for (const Tecla &tecla : teclas) {
+            if (tecla.conMayusculas) {
+                const std::optional<Tecla> mayusculas = teclaDe(QStringLiteral("shift"));
+                if (!mayusculas)
+                    return false;
+                codigos << mayusculas->codigo;
+            }
+            codigos << tecla.codigo;
+        }
+        return enviar(QEvent::KeyPress, int(codigos.size()), [&] {
+            for (const xcb_keycode_t codigo : std::as_const(codigos)) {
+                if (!fingir(XCB_KEY_PRESS, codigo))
+                    return false;
+            }
+            for (auto i = codigos.crbegin(); i != codigos.crend(); ++i) {
+                if (!fingir(XCB_KEY_RELEASE, *i))
+                    return false;
+            }
+            return true;
+        });
+    }
+
+    // Sends the input, then waits until the program's windows received that
+    // many events of the type.
+    [[nodiscard]] bool enviar(QEvent::Type esperado, int cuantos, const std::function<bool()> &mandar)
     {
         const int meta = m_recibidos.value(esperado) + cuantos;
-        return xdotool(argumentos) && QTest::qWaitFor([&] { return m_recibidos.value(esperado) >= meta; }, 10000);
+        return mandar() && QTest::qWaitFor([&] { return m_recibidos.value(esperado) >= meta; }, 10000);
     }
 
-    static bool xdotool(const QStringList &argumentos)
+    // One event through the server's XTEST extension, as from the real
+    // devices. A motion puts the pointer at that point of the screen.
+    [[nodiscard]] bool fingir(uint8_t tipo, uint8_t detalle, QPoint punto = {})
     {
-        if (QProcess::execute(QStringLiteral("xdotool"), argumentos) == 0)
-            return true;
-        qWarning("xdotool %s failed", qPrintable(argumentos.join(u' ')));
-        return false;
+        const xcb_void_cookie_t pedido =
+            xcb_test_fake_input_checked(m_conexion, tipo, detalle, XCB_CURRENT_TIME, m_raiz, int16_t(punto.x()),
+                                        int16_t(punto.y()), XCB_NONE);
+        if (xcb_generic_error_t *error = xcb_request_check(m_conexion, pedido)) {
+            qWarning("XTEST refused event %d (%d): X error %d", tipo, detalle, error->error_code);
+            std::free(error);
+            return false;
+        }
+        return true;
     }
 
+    xcb_connection_t *m_conexion = nullptr;
+    xcb_window_t m_raiz = XCB_NONE;
+    xcb_keycode_t m_primera = 0;
+    int m_porTecla = 0;
+    QList<xcb_keysym_t> m_simbolos;
     QMap<QEvent::Type, int> m_recibidos;
 };

@@ -3,6 +3,7 @@
 #include "EstiloYTextos.h"
 #include "SinSandbox.h"
 #include "UConsultarBombasAgua.h"
+#include "VigiaCajas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -10,11 +11,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QMessageBox>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -92,7 +90,6 @@ public:
         opciones.carpetaMotor = QStringLiteral(CARPETA_MOTOR_PRUEBAS);
         // Each window journals its order in a folder of its own, never in the user's.
         opciones.carpetaDiario = carpetaDiario.path();
-        vigilarCajas();
         form = std::make_unique<TForm1>(nullptr, std::move(opciones));
         form->show();
         form->activateWindow();
@@ -152,31 +149,16 @@ public:
     // Replaces a box's text as if pasted: no key goes through the box.
     static void pegar(QComboBox *caja, const QString &texto) { caja->setEditText(texto); }
 
-    // Boxes that no test expected: closed after a second, so a test fails
-    // instead of waiting for a person.
-    [[nodiscard]] const QStringList &cajasInesperadas() const { return m_inesperadas; }
+    // Boxes that no test expected: closed at once, so a test fails instead
+    // of waiting for a person. A test's own watcher, made later, takes the
+    // boxes it expects before this one.
+    [[nodiscard]] const QStringList &cajasInesperadas() const { return m_vigia.inesperadas(); }
 
     QTemporaryDir carpetaDiario;
     std::unique_ptr<TForm1> form;
 
 private:
-    void vigilarCajas()
-    {
-        m_vigilante.setInterval(500);
-        QObject::connect(&m_vigilante, &QTimer::timeout, &m_vigilante, [this] {
-            auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (caja != nullptr && caja == m_vista) {
-                m_inesperadas << caja->text();
-                caja->reject();
-            }
-            m_vista = caja;
-        });
-        m_vigilante.start();
-    }
-
-    QTimer m_vigilante;
-    QPointer<QMessageBox> m_vista;
-    QStringList m_inesperadas;
+    VigiaCajas m_vigia{VigiaCajas::Respuesta::inesperada()};
 };
 
 // Ends a test's window; the test fails if a box that no test expected was shown.

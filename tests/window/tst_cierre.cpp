@@ -17,8 +17,8 @@ private slots:
     void cierreDelGestorPreguntaYVuelve();
 
 private:
-    // Answers the next question box with the button of that caption, or the
-    // key Escape or Enter, and records what the box showed.
+    // Answers the next box with the button of that caption, or the key
+    // Escape or Enter; the watcher records what the box showed.
     void responder(const QString &boton);
     void anadirLinea() const;
     void copiarConDobleClic() const;
@@ -26,46 +26,32 @@ private:
     void pedirCierreAlGestor() const;
 
     std::unique_ptr<VentanaPrueba> ventana;
-    QTimer respuesta;
-    QStringList preguntas;
-    QString botonPorDefecto;
+    // Newer than the window's own, so it takes the boxes it has answers for.
+    std::unique_ptr<VigiaCajas> preguntas;
 };
 
 void TestCierre::init()
 {
-    preguntas.clear();
-    botonPorDefecto.clear();
     ventana = std::make_unique<VentanaPrueba>();
+    preguntas = std::make_unique<VigiaCajas>(VigiaCajas::Respuesta::dejar());
 }
 
 void TestCierre::cleanup()
 {
-    respuesta.stop();
-    respuesta.disconnect();
+    const QStringList fallos = preguntas->fallos();
+    preguntas.reset();
     cerrarVentana(ventana);
+    QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(u'\n')));
 }
 
 void TestCierre::responder(const QString &boton)
 {
-    respuesta.disconnect();
-    respuesta.setInterval(10);
-    connect(&respuesta, &QTimer::timeout, this, [this, boton] {
-        auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (caja == nullptr || caja->icon() != QMessageBox::Question)
-            return;
-        respuesta.stop();
-        preguntas << caja->windowTitle() + u'|' + caja->text();
-        botonPorDefecto = caja->defaultButton() ? caja->defaultButton()->text() : QString();
-        if (boton == u"Escape" || boton == u"Enter") {
-            QTest::keyClick(caja, boton == u"Escape" ? Qt::Key_Escape : Qt::Key_Return);
-            return;
-        }
-        for (QAbstractButton *b : caja->buttons()) {
-            if (b->text() == boton)
-                b->click();
-        }
-    });
-    respuesta.start();
+    if (boton == u"Escape")
+        preguntas->siguiente(VigiaCajas::Respuesta::escape());
+    else if (boton == u"Enter")
+        preguntas->siguiente(VigiaCajas::Respuesta::intro());
+    else
+        preguntas->siguiente(VigiaCajas::Respuesta::pulsar(boton));
 }
 
 // Shows the first pump and orders one of it.
@@ -135,14 +121,18 @@ void TestCierre::cerrar()
             QGuiApplication::clipboard()->setText(QStringLiteral("otra cosa"));
     }
     const QString memo = ventana->memo()->toPlainText();
-    responder(boton);
+    if (pregunta)
+        responder(boton);
 
     QCOMPARE(ventana->form->close(), cierra);
-    QCOMPARE(preguntas.size(), pregunta ? 1 : 0);
+    QCOMPARE(preguntas->cajas().size(), pregunta ? 1 : 0);
     if (pregunta) {
-        QCOMPARE(preguntas.front(), QStringLiteral("tst_cierre|El pedido tiene líneas que no se han copiado al "
-                                                   "portapapeles.\nSi cierra ahora, se perderán."));
-        QCOMPARE(botonPorDefecto, QStringLiteral("Volver al pedido"));
+        const VigiaCajas::Caja &caja = preguntas->cajas().front();
+        QCOMPARE(caja.icono, QMessageBox::Question);
+        QCOMPARE(caja.titulo + u'|' + caja.texto,
+                 QStringLiteral("tst_cierre|El pedido tiene líneas que no se han copiado al "
+                                "portapapeles.\nSi cierra ahora, se perderán."));
+        QCOMPARE(caja.porDefecto, QStringLiteral("Volver al pedido"));
     }
     QCOMPARE(ventana->form->isVisible(), !cierra);
     if (!cierra) {
@@ -166,7 +156,7 @@ void TestCierre::cierreDelGestorPreguntaYVuelve()
     responder(QStringLiteral("Volver al pedido"));
     pedirCierreAlGestor();
 
-    QTRY_COMPARE_WITH_TIMEOUT(preguntas.size(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(preguntas->cajas().size(), 1, 15000);
     QTest::qWait(200);
     QVERIFY(ventana->form->isVisible());
     QCOMPARE(ventana->memo()->blockCount(), 1);
@@ -174,7 +164,7 @@ void TestCierre::cierreDelGestorPreguntaYVuelve()
     responder(QStringLiteral("Cerrar sin copiar"));
     pedirCierreAlGestor();
     QTRY_VERIFY_WITH_TIMEOUT(!ventana->form->isVisible(), 15000);
-    QCOMPARE(preguntas.size(), 2);
+    QCOMPARE(preguntas->cajas().size(), 2);
 }
 
 VENTANA_TEST_MAIN(TestCierre)

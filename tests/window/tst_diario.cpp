@@ -18,64 +18,21 @@
 
 namespace {
 
-// Answers each box as it comes with the next caption of a list ("Enter" is
-// the key) and records what it showed; once the list is used up it leaves
-// boxes alone. With no list, every box gets its first button.
-class Respuestas
+// Answers for the next boxes: the button of each caption ("Enter" is the key).
+QList<VigiaCajas::Respuesta> botones(const QStringList &titulos)
 {
-public:
-    struct Caja
-    {
-        QString titulo;
-        QString texto;
-        QString porDefecto;
-    };
-
-    explicit Respuestas(QStringList botones = {})
-        : m_botones(std::move(botones))
-        , m_todas(m_botones.isEmpty())
-    {
-        m_reloj.setInterval(2);
-        QObject::connect(&m_reloj, &QTimer::timeout, &m_reloj, [this] { mirar(); });
-        m_reloj.start();
+    QList<VigiaCajas::Respuesta> respuestas;
+    for (const QString &titulo : titulos) {
+        respuestas << (titulo == u"Enter" ? VigiaCajas::Respuesta::intro() : VigiaCajas::Respuesta::pulsar(titulo));
     }
-
-    QList<Caja> cajas;
-
-private:
-    void mirar()
-    {
-        auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (caja == nullptr || caja == m_respondida || (m_botones.isEmpty() && !m_todas))
-            return;
-        m_respondida = caja;
-        cajas << Caja{caja->windowTitle(), caja->text(),
-                      caja->defaultButton() ? caja->defaultButton()->text() : QString()};
-        const QString boton = m_botones.isEmpty() ? QString() : m_botones.takeFirst();
-        if (boton == u"Enter") {
-            QTest::keyClick(caja, Qt::Key_Return);
-            return;
-        }
-        for (QAbstractButton *b : caja->buttons()) {
-            if (boton.isEmpty() || b->text() == boton) {
-                b->click();
-                return;
-            }
-        }
-        caja->reject();
-    }
-
-    QStringList m_botones;
-    bool m_todas;
-    QPointer<QMessageBox> m_respondida;
-    QTimer m_reloj;
-};
+    return respuestas;
+}
 
 // Shows the window and waits until the questions it asks at start-up have
 // been answered (exactly that many unless -1). They are asked from a call
 // queued when the window is shown: once a call queued after it has run and
 // the event loops it opened are left, they are over.
-void mostrar(TForm1 &ventana, const Respuestas &respuestas, int cajas)
+void mostrar(TForm1 &ventana, const VigiaCajas &respuestas, int cajas)
 {
     ventana.show();
     bool listo = false;
@@ -85,8 +42,9 @@ void mostrar(TForm1 &ventana, const Respuestas &respuestas, int cajas)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
     QVERIFY(listo);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(respuestas.fallos(), QStringList());
     if (cajas >= 0)
-        QCOMPARE(respuestas.cajas.size(), cajas);
+        QCOMPARE(respuestas.cajas().size(), cajas);
 }
 
 QString memo(const TForm1 &ventana)
@@ -335,13 +293,13 @@ void TestDiario::restaurar()
     original.reset();
     QCOMPARE(diarios(carpeta.path()).size(), 1);
 
-    Respuestas respuestas({respuesta});
+    VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(), botones({respuesta}));
     auto restaurada = ventanaConDiario(carpeta.path());
     mostrar(*restaurada, respuestas, 1);
-    QCOMPARE(respuestas.cajas.front().titulo, QStringLiteral("tst_diario"));
-    QCOMPARE(respuestas.cajas.front().texto,
+    QCOMPARE(respuestas.cajas().front().titulo, QStringLiteral("tst_diario"));
+    QCOMPARE(respuestas.cajas().front().texto,
              pregunta(lineas, totalOriginal.isEmpty() ? QStringLiteral("0") : totalOriginal));
-    QCOMPARE(respuestas.cajas.front().porDefecto, QStringLiteral("Recuperar el pedido"));
+    QCOMPARE(respuestas.cajas().front().porDefecto, QStringLiteral("Recuperar el pedido"));
     QCOMPARE(memo(*restaurada), memoOriginal);
     QCOMPARE(total(*restaurada), totalOriginal);
     QVERIFY(restaurada->totalPedido() == valorOriginal);
@@ -349,13 +307,13 @@ void TestDiario::restaurar()
     // The restored order goes on in one journal, and counts as not copied.
     anadirLineaDiario(*restaurada, 5);
     QCOMPARE(diarios(carpeta.path()).size(), 1);
-    Respuestas volver({QStringLiteral("Volver al pedido")});
+    VigiaCajas volver(VigiaCajas::Respuesta::dejar(), botones({QStringLiteral("Volver al pedido")}));
     QVERIFY(!restaurada->close());
-    QCOMPARE(volver.cajas.size(), 1);
+    QCOMPARE(volver.cajas().size(), 1);
     const QString memoSeguido = memo(*restaurada);
     restaurada.reset();
 
-    Respuestas otra({QStringLiteral("Recuperar el pedido")});
+    VigiaCajas otra(VigiaCajas::Respuesta::dejar(), botones({QStringLiteral("Recuperar el pedido")}));
     auto otraVez = ventanaConDiario(carpeta.path());
     mostrar(*otraVez, otra, 1);
     QCOMPARE(memo(*otraVez), memoSeguido);
@@ -385,7 +343,7 @@ void TestDiario::finesNormales()
     QTemporaryDir carpeta;
     auto ventana = ventanaConDiario(carpeta.path());
     {
-        Respuestas ninguna;
+        VigiaCajas ninguna;
         mostrar(*ventana, ninguna, 0);
     }
     // The program's copies count once its window is the active one.
@@ -400,7 +358,8 @@ void TestDiario::finesNormales()
         } else if (paso == u'D') {
             ventana.reset();
         } else {
-            Respuestas respuesta({paso == u'K' ? QStringLiteral("Cerrar sin copiar") : QStringLiteral("Volver al pedido")});
+            const QString boton = paso == u'K' ? QStringLiteral("Cerrar sin copiar") : QStringLiteral("Volver al pedido");
+            VigiaCajas respuesta(VigiaCajas::Respuesta::dejar(), botones({boton}));
             QCOMPARE(ventana->close(), paso == u'K');
         }
     }
@@ -414,7 +373,7 @@ void TestDiario::empezarNuevoGuardaLosUltimosCinco()
     QTemporaryDir carpeta;
     for (int vez = 1; vez <= 7; ++vez) {
         auto ventana = ventanaConDiario(carpeta.path());
-        Respuestas respuestas({QStringLiteral("Empezar uno nuevo")});
+        VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(), botones({QStringLiteral("Empezar uno nuevo")}));
         mostrar(*ventana, respuestas, vez == 1 ? 0 : 1);
         QCOMPARE(memo(*ventana), QString());
         QCOMPARE(total(*ventana), QString());
@@ -462,13 +421,13 @@ void TestDiario::danado()
     const QString ruta = QDir(carpeta.path()).filePath(QStringLiteral("pedido-20260101-000000-000-1.diario"));
     escribirArchivo(ruta, datos);
 
-    Respuestas respuestas;
+    VigiaCajas respuestas;
     auto ventana = ventanaConDiario(carpeta.path());
     mostrar(*ventana, respuestas, 1);
     const QStringList apartados = archivos(carpeta.path(), QStringLiteral("danado-*"));
     QCOMPARE(apartados.size(), 1);
     const QString destino = QDir(carpeta.path()).filePath(apartados.front());
-    QCOMPARE(respuestas.cajas.front().texto,
+    QCOMPARE(respuestas.cajas().front().texto,
              QStringLiteral("No se puede recuperar el pedido guardado en\n%1\nporque %2.\nSe ha dejado aparte como\n%3")
                  .arg(ruta, motivo, destino));
     QCOMPARE(contenido(destino), datos);
@@ -479,10 +438,10 @@ void TestDiario::danado()
     anadirLineaDiario(*ventana, 1);
     QCOMPARE(diarios(carpeta.path()).size(), 1);
     {
-        Respuestas cerrar({QStringLiteral("Cerrar sin copiar")});
+        VigiaCajas cerrar(VigiaCajas::Respuesta::dejar(), botones({QStringLiteral("Cerrar sin copiar")}));
         QVERIFY(ventana->close());
     }
-    Respuestas otra;
+    VigiaCajas otra;
     auto siguiente = ventanaConDiario(carpeta.path());
     mostrar(*siguiente, otra, 0);
 }
@@ -527,12 +486,12 @@ void TestDiario::carpetaSinEscrituraAvisaUnaVez()
     const QString debajo = archivo + QStringLiteral("/diario");
 
     auto ventana = ventanaConDiario(debajo);
-    Respuestas respuestas;
+    VigiaCajas respuestas;
     mostrar(*ventana, respuestas, 0);
     for (int n = 1; n <= 3; ++n)
         anadirLineaDiario(*ventana, n);
-    QCOMPARE(respuestas.cajas.size(), 1);
-    QCOMPARE(respuestas.cajas.front().texto,
+    QCOMPARE(respuestas.cajas().size(), 1);
+    QCOMPARE(respuestas.cajas().front().texto,
              QStringLiteral("No se puede guardar el pedido en la carpeta\n%1\n(no se puede crear la carpeta).\n"
                             "El pedido sigue en la ventana, pero si el programa termina antes de copiarlo, se perderá.")
                  .arg(debajo));
@@ -554,7 +513,7 @@ void TestDiario::dosVentanasALaVez()
         anadirLineaDiario(*segunda, n);
     QCOMPARE(diarios(carpeta.path()).size(), 2);
     {
-        Respuestas ninguna;
+        VigiaCajas ninguna;
         auto tercera = ventanaConDiario(carpeta.path());
         mostrar(*tercera, ninguna, 0);
         QCOMPARE(memo(*tercera), QString());
@@ -562,11 +521,12 @@ void TestDiario::dosVentanasALaVez()
     primera.reset();
     segunda.reset();
 
-    Respuestas respuestas({QStringLiteral("Recuperar el pedido"), QStringLiteral("Enter")});
+    VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(),
+                          botones({QStringLiteral("Recuperar el pedido"), QStringLiteral("Enter")}));
     auto ventana = ventanaConDiario(carpeta.path());
     mostrar(*ventana, respuestas, 2);
-    QCOMPARE(respuestas.cajas[0].texto, pregunta(2, m_mostrado[2].total));
-    QCOMPARE(respuestas.cajas[1].texto, pregunta(3, m_mostrado[3].total));
+    QCOMPARE(respuestas.cajas()[0].texto, pregunta(2, m_mostrado[2].total));
+    QCOMPARE(respuestas.cajas()[1].texto, pregunta(3, m_mostrado[3].total));
     QCOMPARE(memo(*ventana), m_mostrado[2].memo + u'\n' + m_mostrado[3].memo);
     const QStringList quedan = diarios(carpeta.path());
     QCOMPARE(quedan.size(), 1);
@@ -622,7 +582,7 @@ void TestDiario::matarAlAzar()
     for (const QString &nombre : dejados)
         m_rotas += DiarioPedido::leer(QDir(carpeta).filePath(nombre)).ultimaRota ? 1 : 0;
 
-    Respuestas respuestas({QStringLiteral("Recuperar el pedido")});
+    VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(), botones({QStringLiteral("Recuperar el pedido")}));
     auto ventana = ventanaConDiario(carpeta);
     const auto vaciar = qScopeGuard([&ventana, &carpeta] {
         ventana.reset();
@@ -640,9 +600,9 @@ void TestDiario::matarAlAzar()
     QCOMPARE(restaurado, m_mostrado[n].memo);
     QCOMPARE(total(*ventana), m_mostrado[n].total);
     QVERIFY(ventana->totalPedido() == m_mostrado[n].valor);
-    QCOMPARE(respuestas.cajas.size(), n > 0 ? 1 : 0);
+    QCOMPARE(respuestas.cajas().size(), n > 0 ? 1 : 0);
     if (n > 0)
-        QCOMPARE(respuestas.cajas.front().texto, pregunta(n, m_mostrado[n].total));
+        QCOMPARE(respuestas.cajas().front().texto, pregunta(n, m_mostrado[n].total));
 }
 
 void TestDiario::dosProgramasMatados()
@@ -656,7 +616,8 @@ void TestDiario::dosProgramasMatados()
     QCOMPARE(segundo.mostradas, 2);
     QCOMPARE(diarios(carpeta.path()).size(), 2);
 
-    Respuestas respuestas({QStringLiteral("Recuperar el pedido"), QStringLiteral("Recuperar el pedido")});
+    VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(),
+                          botones({QStringLiteral("Recuperar el pedido"), QStringLiteral("Recuperar el pedido")}));
     auto ventana = ventanaConDiario(carpeta.path());
     mostrar(*ventana, respuestas, 2);
     QCOMPARE(memo(*ventana), m_mostrado[3].memo + u'\n' + m_mostrado[2].memo);

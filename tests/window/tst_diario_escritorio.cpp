@@ -1,6 +1,7 @@
 #include "LineasDiario.h"
 
 #include "UsuarioX11.h"
+#include "VigiaCajas.h"
 
 #include <QDir>
 
@@ -26,7 +27,6 @@ private:
     QString memoDejado;
     std::unique_ptr<TForm1> ventana;
     std::unique_ptr<UsuarioX11> usuario;
-    QString pregunta;
 };
 
 // Leaves the journal of a window that ended without closing, as a crash
@@ -38,7 +38,6 @@ void TestDiarioEscritorio::init()
     anadirLineaDiario(*anterior, 2);
     memoDejado = anterior->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
     usuario = std::make_unique<UsuarioX11>();
-    pregunta.clear();
 }
 
 void TestDiarioEscritorio::cleanup()
@@ -52,29 +51,15 @@ void TestDiarioEscritorio::cleanup()
 void TestDiarioEscritorio::responder(const std::function<bool(QMessageBox *)> &accion)
 {
     bool respondida = false;
-    QTimer reloj;
-    reloj.setInterval(20);
-    connect(&reloj, &QTimer::timeout, this, [&] {
-        auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (caja == nullptr || !caja->isVisible())
-            return;
-        // The window manager may keep the focus from a window that maps
-        // right after the user's last key, as a loaded desktop does; the
-        // user then clicks the box first. The box answers only once active.
-        if (!caja->isActiveWindow()) {
-            caja->activateWindow();
-            return;
-        }
-        reloj.stop();
-        pregunta = caja->text();
-        respondida = accion(caja);
-    });
-    reloj.start();
+    VigiaCajas pregunta(VigiaCajas::Respuesta::dejar(),
+                        {VigiaCajas::Respuesta::hacer([&](QMessageBox *caja) { return respondida = accion(caja); })},
+                        VigiaCajas::Momento::AlActivarse);
     ventana = ventanaConDiario(carpeta.path());
     ventana->show();
     QTRY_VERIFY_WITH_TIMEOUT(respondida, 15000);
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-    QVERIFY(pregunta.startsWith(QStringLiteral("Hay un pedido que no se terminó: 2 líneas")));
+    QCOMPARE(pregunta.cajas().size(), 1);
+    QVERIFY(pregunta.cajas().front().texto.startsWith(QStringLiteral("Hay un pedido que no se terminó: 2 líneas")));
     // Back to the window, ready to type a reference.
     QTRY_COMPARE(QApplication::focusWidget(), ventana->findChild<QComboBox *>(QStringLiteral("EReferencia")));
 }

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QMenu>
+#include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QScopeGuard>
@@ -628,13 +629,10 @@ void TestEscritorio::cajaCabe()
     QString texto, mensaje;
     int ancho = 0, anchoTitulo = 0;
     bool etiquetaDentro = false, textoCabe = false;
-    QTimer vigia;
-    vigia.setInterval(20);
-    connect(&vigia, &QTimer::timeout, this, [&] {
-        auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (caja == nullptr || !marco.isNull() || caja->windowHandle() == nullptr
-            || caja->windowHandle()->frameMargins().isNull() || QApplication::activeWindow() != caja)
-            return;
+    // Measured once the window manager has framed it and made it active.
+    const auto medir = [&](QMessageBox *caja) {
+        if (!QTest::qWaitFor([caja] { return !caja->windowHandle()->frameMargins().isNull(); }))
+            return false;
         pantalla = caja->screen()->geometry();
         marco = exteriorSegunX11(caja->winId());
         auto *etiqueta = caja->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
@@ -645,12 +643,14 @@ void TestEscritorio::cajaCabe()
         QFont negrita = caja->font();
         negrita.setBold(true);
         anchoTitulo = QFontMetrics(negrita).horizontalAdvance(caja->windowTitle());
-        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-    });
-    vigia.start();
+        return usuario->teclas(QStringLiteral("Return"));
+    };
+    VigiaCajas vigia(VigiaCajas::Respuesta::dejar(), {VigiaCajas::Respuesta::hacer(medir)},
+                     VigiaCajas::Momento::AlActivarse);
     QVERIFY(usuario->teclas(QStringLiteral("Tab")));
     QTRY_VERIFY(!marco.isNull());
     QTRY_COMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(vigia.fallos(), QStringList());
 
     // No wider or taller than the screen, frame included, whatever its length.
     QVERIFY2(marco.width() <= pantalla.width() && marco.height() <= pantalla.height(),

@@ -1,10 +1,11 @@
+#include "UsuarioX11.h"
 #include "VentanaPrueba.h"
+#include "VigiaCajas.h"
 
 #include "FloatText.h"
 
 #include <QClipboard>
 #include <QLabel>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 
@@ -45,7 +46,7 @@ private:
 
     // Empty when the window is sound; otherwise what is wrong.
     [[nodiscard]] QString comprobar() const;
-    void vigilarCajas();
+    [[nodiscard]] bool contestar(QMessageBox *caja);
     void esperar() const;
 
     [[nodiscard]] int azar(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_azar); }
@@ -55,8 +56,10 @@ private:
 
     std::unique_ptr<VentanaPrueba> ventana;
     std::unique_ptr<QSignalSpy> anadidas;
+    std::unique_ptr<UsuarioX11> usuario;
+    // Newer than the window's own, so it answers every box.
+    std::unique_ptr<VigiaCajas> cajas;
     std::mt19937 m_azar;
-    QTimer m_cajas;
     int m_cajasContestadas = 0;
     QString m_fallo;
 };
@@ -65,34 +68,33 @@ void TestUsuarioAleatorio::initTestCase()
 {
     ventana = std::make_unique<VentanaPrueba>();
     anadidas = std::make_unique<QSignalSpy>(ventana->control<QPushButton>("Button3"), &QPushButton::clicked);
-    vigilarCajas();
+    usuario = std::make_unique<UsuarioX11>();
+    cajas = std::make_unique<VigiaCajas>(
+        VigiaCajas::Respuesta::hacer([this](QMessageBox *caja) { return contestar(caja); }));
 }
 
 void TestUsuarioAleatorio::cleanupTestCase()
 {
-    m_cajas.stop();
+    cajas.reset();
+    usuario.reset();
     anadidas.reset();
     ventana.reset(); // the boxes of a random user are expected: none is an unexpected one
 }
 
-// Answers every box as a user would, and notes any moment with two open.
-void TestUsuarioAleatorio::vigilarCajas()
+// Answers every box as a user would, and notes any moment with two open:
+// the box being answered and another one behind it.
+bool TestUsuarioAleatorio::contestar(QMessageBox *caja)
 {
-    m_cajas.setInterval(5);
-    connect(&m_cajas, &QTimer::timeout, this, [this] {
-        QStringList abiertas;
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *caja = qobject_cast<QMessageBox *>(w); caja != nullptr && caja->isVisible())
-                abiertas << caja->text();
-        }
-        if (abiertas.size() > 1 && m_fallo.isEmpty())
-            m_fallo = QStringLiteral("boxes open at once: ") + abiertas.join(QStringLiteral(" | "));
-        if (auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            ++m_cajasContestadas;
-            caja->buttons().front()->click();
-        }
-    });
-    m_cajas.start();
+    QStringList abiertas;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *abierta = qobject_cast<QMessageBox *>(w); abierta != nullptr && abierta->isVisible())
+            abiertas << abierta->text();
+    }
+    if (abiertas.size() > 1 && m_fallo.isEmpty())
+        m_fallo = QStringLiteral("boxes open at once: ") + abiertas.join(QStringLiteral(" | "));
+    ++m_cajasContestadas;
+    caja->buttons().front()->click();
+    return true;
 }
 
 void TestUsuarioAleatorio::esperar() const
@@ -201,11 +203,9 @@ void TestUsuarioAleatorio::rueda()
     QWidget *w = azar(2) == 0 ? static_cast<QWidget *>(ventana->referencia()) : ventana->marca();
     if (azar(3) == 0)
         w = controlAlAzar();
-    const QPoint p = w->mapToGlobal(puntoEn(w));
-    QProcess::execute(QStringLiteral("xdotool"),
-                      {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
-                       QStringLiteral("click"), azar(2) == 0 ? QStringLiteral("4") : QStringLiteral("5")});
-    QTest::qWait(20);
+    const QPoint p = puntoEn(w);
+    if (!usuario->mover(w, p) || !usuario->rueda(azar(2) == 0))
+        m_fallo = QStringLiteral("the wheel did not reach the window");
     if (QWidget *menu = QApplication::activePopupWidget())
         QTest::keyClick(menu, Qt::Key_Escape);
 }
@@ -268,6 +268,8 @@ QString TestUsuarioAleatorio::comprobar() const
 {
     if (!m_fallo.isEmpty())
         return m_fallo;
+    if (!cajas->fallos().isEmpty())
+        return cajas->fallos().join(u'|');
     if (QApplication::activeModalWidget() != nullptr)
         return QStringLiteral("a box is still open");
 
