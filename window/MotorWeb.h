@@ -29,7 +29,7 @@ public:
 Q_DECLARE_INTERFACE(MotorWeb, MotorWeb_iid)
 
 // Each engine module exports one function by this name, of this type: it
-// makes the module's engine, a QObject implementing MotorWeb, or returns
-// null and says why.
-inline constexpr char CrearMotorWebNombre[] = "crearMotorWeb";
-using CrearMotorWeb = QObject *(*)(QString *error);
+// gives the module's engine, a QObject implementing MotorWeb made on the
+// first call and kept for the rest of the run, or null with the reason.
+inline constexpr char MotorDelModuloNombre[] = "motorDelModulo";
+using MotorDelModulo = QObject *(*)(QString *error);

@@ -201,21 +201,21 @@ MotorWeb *NavegadorWeb::cargarMotor(const QString &archivo, QThread *gui, QStrin
 {
     // The module stays loaded for the rest of the run: its engine lives on.
     QLibrary modulo(archivo);
-    const auto crear = reinterpret_cast<CrearMotorWeb>(modulo.resolve(CrearMotorWebNombre));
-    if (crear == nullptr) {
+    const auto motorDelModulo = reinterpret_cast<MotorDelModulo>(modulo.resolve(MotorDelModuloNombre));
+    if (motorDelModulo == nullptr) {
         error = modulo.errorString();
         return nullptr;
     }
-    QObject *raiz = crear(&error);
+    QObject *raiz = motorDelModulo(&error);
     auto *motor = qobject_cast<MotorWeb *>(raiz);
     if (motor == nullptr) {
         if (error.isEmpty())
             error = QStringLiteral("%1 no contiene un navegador").arg(QFileInfo(archivo).fileName());
-        delete raiz;
         return nullptr;
     }
     const bool preparado = motor->preparar(error);
-    // The module's object lives where the pane does, whichever thread loaded it.
-    raiz->moveToThread(gui);
+    // The engine lives where the pane does, whichever thread made it.
+    if (raiz->thread() != gui)
+        raiz->moveToThread(gui);
     return preparado ? motor : nullptr;
 }

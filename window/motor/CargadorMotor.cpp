@@ -49,7 +49,7 @@ QString carpetaPropia()
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT QObject *crearMotorWeb(QString *error)
+extern "C" Q_DECL_EXPORT QObject *motorDelModulo(QString *error)
 {
     // Called from a worker when the pane warms up: the context belongs to
     // the GUI thread, as Qt's own would.
@@ -61,10 +61,10 @@ extern "C" Q_DECL_EXPORT QObject *crearMotorWeb(QString *error)
         qAddPostRoutine(borrarContextoCompartido);
     }
     QLibrary motor(QDir(carpetaPropia()).filePath(QStringLiteral("navegador_web")));
-    const auto crear = reinterpret_cast<CrearMotorWeb>(motor.resolve(CrearMotorWebNombre));
-    if (crear == nullptr) {
+    const auto motorDelMotor = reinterpret_cast<MotorDelModulo>(motor.resolve(MotorDelModuloNombre));
+    if (motorDelMotor == nullptr) {
         *error = motor.errorString();
         return nullptr;
     }
-    return crear(error);
+    return motorDelMotor(error);
 }

@@ -47,9 +47,10 @@ QString texto(const VARIANTARG &valor)
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT QObject *crearMotorWeb(QString *)
+extern "C" Q_DECL_EXPORT QObject *motorDelModulo(QString *)
 {
-    return new MotorExplorador;
+    static auto *const motor = new MotorExplorador;
+    return motor;
 }
 
 bool MotorExplorador::preparar(QString &)

@@ -9,9 +9,10 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-extern "C" Q_DECL_EXPORT QObject *crearMotorWeb(QString *)
+extern "C" Q_DECL_EXPORT QObject *motorDelModulo(QString *)
 {
-    return new MotorWebEngine;
+    static auto *const motor = new MotorWebEngine;
+    return motor;
 }
 
 bool MotorWebEngine::preparar(QString &)

@@ -3,9 +3,10 @@
 #include <QUrl>
 #include <QWidget>
 
-extern "C" Q_DECL_EXPORT QObject *crearMotorWeb(QString *)
+extern "C" Q_DECL_EXPORT QObject *motorDelModulo(QString *)
 {
-    return new MotorPrueba;
+    static auto *const motor = new MotorPrueba;
+    return motor;
 }
 
 bool MotorPrueba::preparar(QString &)
