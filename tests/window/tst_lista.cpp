@@ -1,5 +1,4 @@
 #include "VentanaPrueba.h"
-#include "VigiaCajas.h"
 
 #include "NavegadorWeb.h"
 
