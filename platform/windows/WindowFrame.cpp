@@ -14,8 +14,10 @@ namespace platform {
 QMargins outerFrameMargins(const QWindow *window)
 {
     // Other platforms (offscreen) number their windows with ids that may
-    // happen to be some Windows window's handle.
-    if (QGuiApplication::platformName() != QLatin1String("windows"))
+    // happen to be some Windows window's handle. Nor is a window asked for
+    // its handle while it has no system window (being made anew): asking
+    // would make one, and where that fails the toolkit reads a null window.
+    if (QGuiApplication::platformName() != QLatin1String("windows") || window->handle() == nullptr)
         return window->frameMargins();
     const auto handle = reinterpret_cast<HWND>(window->winId());
     RECT outer{};

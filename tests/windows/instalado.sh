@@ -126,7 +126,9 @@ done
 grep -q '/images/bombasagua/E117\.html$' "$abiertas" \
   || fallo "the default browser was not given E117's page (it got: $(tr '\n' ' ' <"$abiertas"))"
 ok "without the browser control, E117's page opened in the default browser"
-xdotool key --window "$ventana" alt+F4
+# The window may be gone before the last key's release reaches it: xdotool
+# then fails, and whether the program ended is what tells.
+xdotool key --window "$ventana" alt+F4 2>/dev/null || true
 for _ in $(seq 100); do
   kill -0 "$programa" 2>/dev/null || break
   sleep 0.1
