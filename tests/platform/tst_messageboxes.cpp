@@ -36,7 +36,6 @@ private slots:
     void initTestCase();
     void showMessage();
     void showLongMessage();
-    void copyLongMessage();
     void showException_data();
     void showException();
     void runHandler_data();
@@ -76,22 +75,9 @@ void TestMessageBoxes::showMessage()
 }
 
 // A run too wide for any box may break anywhere: the box shows every
-// character of it, in order, with only break marks between them.
+// character of it, in order, with only break marks between them, and Ctrl+C
+// in the box copies the message as given, without the marks.
 void TestMessageBoxes::showLongMessage()
-{
-    const QString text = QStringLiteral("No se encuentran ") + QString(5000, u'A');
-    const VigiaCajas watcher;
-
-    ShowMessage(text);
-
-    QCOMPARE(watcher.cajas().size(), 1);
-    const QString shown = watcher.cajas().front().texto;
-    QVERIFY(shown.startsWith(QStringLiteral("No se encuentran A\u200BA")));
-    QCOMPARE(QString(shown).remove(u'\u200B'), text);
-}
-
-// Ctrl+C in the box copies the message as given, without the break marks.
-void TestMessageBoxes::copyLongMessage()
 {
     const QString text = QStringLiteral("No se encuentran ") + QString(5000, u'A');
     QClipboard *clipboard = QGuiApplication::clipboard();
@@ -105,7 +91,9 @@ void TestMessageBoxes::copyLongMessage()
     ShowMessage(text);
 
     QCOMPARE(watcher.cajas().size(), 1);
-    QVERIFY(watcher.cajas().front().texto.contains(u'\u200B'));
+    const QString shown = watcher.cajas().front().texto;
+    QVERIFY(shown.startsWith(QStringLiteral("No se encuentran A\u200BA")));
+    QCOMPARE(QString(shown).remove(u'\u200B'), text);
 #ifndef Q_OS_WIN
     QSKIP("The toolkit copies a message box's text with Ctrl+C only on Windows");
 #endif

@@ -615,7 +615,7 @@ void TestEscritorio::cajaCabe_data()
 }
 
 // A message box is wide enough for its title beside the frame's buttons, is
-// no wider than the screen, and Enter closes it.
+// no larger than the screen, shows its whole text wrapped, and Enter closes it.
 void TestEscritorio::cajaCabe()
 {
     QFETCH(QString, referencia);
@@ -626,7 +626,7 @@ void TestEscritorio::cajaCabe()
     const auto restaurar = qScopeGuard([&nombre] { QCoreApplication::setApplicationName(nombre); });
     VentanaPrueba::pegar(ventana->referencia(), referencia);
     QRect marco, pantalla;
-    QString texto, mensaje;
+    QString texto;
     int ancho = 0, anchoTitulo = 0;
     bool etiquetaDentro = false, textoCabe = false;
     // Measured once the window manager has framed it and made it active.
