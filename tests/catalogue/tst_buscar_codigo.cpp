@@ -1,6 +1,8 @@
 // Lookups through the cross-reference table: trimming, exact comparison and
-// the last matching row deciding, on the shipped content.
+// the last matching row deciding, on the shipped content; then the search by
+// key after a miss, and the references offered when both miss.
 #include "BombaConst.h"
+#include "BusquedaPorClave.h"
 #include "UBuscarBomba.h"
 
 #include <QTest>
@@ -22,6 +24,11 @@ private slots:
     void filaQueDecide();
     void busquedasRepetidas();
     void cadaBusquedaRellenaLaTabla();
+    void exactaPrimero();
+    void porClave_data();
+    void porClave();
+    void parecidas_data();
+    void parecidas();
 };
 
 void TestBuscarCodigo::codigos_data()
@@ -139,6 +146,83 @@ void TestBuscarCodigo::cadaBusquedaRellenaLaTabla()
     UBuscarBomba::EqCodigo.fill(QStringLiteral("ZZ999"));
     QCOMPARE(BuscarCodigo(QStringLiteral("030121055S")), QStringLiteral("E131"));
     QCOMPARE(UBuscarBomba::EqReferencia.back(), QString::fromUtf8(EquivalenciasIncorporadas.back().referencia));
+}
+
+// Every reference and code of the table, as written, gives what the exact
+// lookup gives, and is not respelled: the key only answers after a miss.
+void TestBuscarCodigo::exactaPrimero()
+{
+    for (const EquivalenciaConst &e : EquivalenciasIncorporadas) {
+        for (const char *texto : {e.referencia, e.codigo}) {
+            const QString t = QString::fromUtf8(texto);
+            const UBuscarBomba::Hallazgo h = UBuscarBomba::BuscarReferencia(t);
+            QCOMPARE(h.codigo, BuscarCodigo(t));
+            QVERIFY2(h.referencia.isEmpty(), texto);
+        }
+    }
+}
+
+void TestBuscarCodigo::porClave_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("referencia"); // the catalogue's spelling
+
+    QTest::newRow("blanks inside") << "030 121 055 S" << "E131" << "030121055S";
+    QTest::newRow("dashes added") << "1S7G-8591-C9RBS" << "B305" << "1S7G8591C9RBS";
+    QTest::newRow("dash left out") << "1610009172" << "H601" << "16100-09172";
+    QTest::newRow("grouped by blanks") << "77 01 829 220" << "D415-1" << "7701829220";
+    QTest::newRow("dot") << "1201.K4" << "H601" << "1201K4";
+    QTest::newRow("blank after the prefix") << "VKPC 44680" << "E131" << "VKPC44680";
+    QTest::newRow("lower case pasted") << "wp5071" << "E131" << "WP5071";
+    QTest::newRow("lower case, tab after") << "wp5071\t" << "E131" << "WP5071";
+    QTest::newRow("underscore") << "WP_5071" << "E131" << "WP5071";
+    QTest::newRow("slash row with a blank") << "pa1404 8337" << "E104" << "PA1404/8337";
+    QTest::newRow("code in lower case") << "e131" << "E131" << "E131";
+    QTest::newRow("code without its hyphen") << "E1311" << "E131-1" << "E131-1";
+    // Two spellings of one key under two codes: the last row decides.
+    QTest::newRow("one key, two codes") << "17400 06J32" << "J715" << "17400-06J32";
+    QTest::newRow("one key, two codes, other") << "17400.28F12" << "J715" << "1740028F12";
+
+    QTest::newRow("a digit short") << "03012105S" << "" << "";
+    QTest::newRow("leading zero left out") << "30121055S" << "" << "";
+    QTest::newRow("only punctuation") << "-./ _" << "" << "";
+    QTest::newRow("letter outside a-z") << QStringLiteral("E131ñ") << "" << "";
+    QTest::newRow("other script's digits") << QStringLiteral("E\u0661\u0663\u0661") << "" << "";
+}
+
+void TestBuscarCodigo::porClave()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, codigo);
+    QFETCH(QString, referencia);
+    QCOMPARE(BuscarCodigo(texto), QString());
+    const UBuscarBomba::Hallazgo h = UBuscarBomba::BuscarReferencia(texto);
+    QCOMPARE(h.codigo, codigo);
+    QCOMPARE(h.referencia, referencia);
+}
+
+void TestBuscarCodigo::parecidas_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QStringList>("referencias");
+
+    QTest::newRow("a digit short") << "03012105S" << QStringList{"030121055S", "030121089", "030121053F"};
+    QTest::newRow("a digit too many") << "0301210555" << QStringList{"030121055S", "030121053F", "03G121055E"};
+    QTest::newRow("lower case, a digit short") << "wp507" << QStringList{"WP5071", "WP5402"};
+    QTest::newRow("markup around") << "<b>PA92538</b>" << QStringList{"PA92538"};
+    QTest::newRow("a code's start") << "E10" << QStringList{"E104", "E140", "E170"};
+    QTest::newRow("nothing close") << "ZZZZZZZZZ" << QStringList{};
+    QTest::newRow("close to no key") << "E9999" << QStringList{};
+    QTest::newRow("only blanks") << "   " << QStringList{};
+    QTest::newRow("a long paste") << QString(5000, u'7') << QStringList{};
+}
+
+void TestBuscarCodigo::parecidas()
+{
+    QFETCH(QString, texto);
+    QFETCH(QStringList, referencias);
+    QCOMPARE(UBuscarBomba::ReferenciasParecidas(texto), referencias);
 }
 
 QTEST_GUILESS_MAIN(TestBuscarCodigo)
