@@ -21,3 +21,15 @@ inline const QStringList MarcasCoche = {
     QStringLiteral("Toyota"), QStringLiteral("Vauxhall"), QStringLiteral("Volkswagen"),
     QStringLiteral("Volvo"),
 };
+
+// The make as the catalogue's application texts may write it, given the make
+// box's text in capitals: the box offers "Volkswagen" where the catalogue
+// writes "VW", and either finds the other's pumps. Any other text stands
+// for itself.
+[[nodiscard]] inline QStringList NombresEnCatalogo(const QString &marcaMayusculas)
+{
+    static const QStringList volkswagen = {QStringLiteral("VOLKSWAGEN"), QStringLiteral("VW")};
+    if (volkswagen.contains(marcaMayusculas))
+        return volkswagen;
+    return {marcaMayusculas};
+}

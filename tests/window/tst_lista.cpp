@@ -46,6 +46,7 @@ const ContenidoBombas &TestLista::fixture()
         c[1].aplicaciones = "Ford, Mazda";
         c[2].aplicaciones = "Ford";
         c[3].aplicaciones = "Seat";
+        c[4].aplicaciones = "Volkswagen";
         // Odd codes: too short, too long, blanks around, characters that mean
         // something in an address, and a code listed twice.
         c[20].codigo = "X12";
@@ -88,11 +89,14 @@ void TestLista::filtroMarca_data()
     QTest::newRow("Seat") << "Seat" << QList<int>{1, 4};
     QTest::newRow("SEAT") << "SEAT" << QList<int>{1, 4};
     QTest::newRow("seat") << "seat" << QList<int>{1, 4};
-    QTest::newRow("Volkswagen") << "Volkswagen" << QList<int>{};
-    QTest::newRow("VW") << "VW" << QList<int>{1};
+    // The box offers "Volkswagen" where catalogues write "VW": each finds both.
+    QTest::newRow("Volkswagen") << "Volkswagen" << QList<int>{1, 5};
+    QTest::newRow("VOLKSWAGEN typed") << "VOLKSWAGEN" << QList<int>{1, 5};
+    QTest::newRow("VW") << "VW" << QList<int>{1, 5};
+    QTest::newRow("part of Volkswagen") << "Volks" << QList<int>{5};
     QTest::newRow("BMW") << "BMW" << QList<int>{};
     QTest::newRow("across the separator") << "D, M" << QList<int>{2};
-    QTest::newRow("one letter") << "a" << QList<int>{1, 2, 4};
+    QTest::newRow("one letter") << "a" << QList<int>{1, 2, 4, 5};
     QTest::newRow("empty") << "" << QList<int>{};
     QTest::newRow("blank") << " " << QList<int>{1, 2};
 }
@@ -118,7 +122,7 @@ void TestLista::todasConCatalogoIncorporado_data()
     QTest::addColumn<bool>("encuentra");
     QTest::newRow("Todas") << "Todas" << true;
     QTest::newRow("VW") << "VW" << true;
-    QTest::newRow("Volkswagen") << "Volkswagen" << false;
+    QTest::newRow("Volkswagen") << "Volkswagen" << true;
     QTest::newRow("Honda") << "Honda" << false;
     QTest::newRow("Toyota") << "Toyota" << false;
 }
@@ -136,9 +140,11 @@ void TestLista::todasConCatalogoIncorporado()
         QCOMPARE(entradas, QStringList{QStringLiteral("No se encuentran")});
         return;
     }
+    // The catalogue writes Volkswagen "VW".
+    const QString enCatalogo = marca == u"Volkswagen" ? QStringLiteral("VW") : marca;
     QStringList esperadas;
     for (const BombaConst &b : BombasIncorporadas) {
-        if (marca == u"Todas" || QString::fromUtf8(b.aplicaciones).split(QStringLiteral(", ")).contains(marca))
+        if (marca == u"Todas" || QString::fromUtf8(b.aplicaciones).split(QStringLiteral(", ")).contains(enCatalogo))
             esperadas << QString::fromUtf8(b.codigo);
     }
     QVERIFY(!esperadas.isEmpty());
