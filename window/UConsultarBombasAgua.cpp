@@ -3,6 +3,7 @@
 #include "ui_UConsultarBombasAgua.h"
 
 #include "AvisosDeFoco.h"
+#include "BusquedaPorClave.h"
 #include "CampoAccesible.h"
 #include "DecimalSeparator.h"
 #include "Exceptions.h"
@@ -12,10 +13,10 @@
 #include "MarcoFoco.h"
 #include "MessageBoxes.h"
 #include "Text.h"
-#include "UBuscarBomba.h"
 #include "ValidadorUnaLinea.h"
 #include "WindowFrame.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSessionManager>
@@ -30,6 +32,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -105,6 +108,7 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
     m_guardia = new GuardiaPulsacion(this);
     new MarcoFoco(ui->EReferencia);
     conectar();
+    prepararTeclado();
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::anotarCopia);
     m_diario = std::make_unique<DiarioPedido>(
         m_opciones.carpetaDiario.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
@@ -280,11 +284,17 @@ void TForm1::changeEvent(QEvent *event)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ui->ECantidad && event->type() == QEvent::KeyPress)
+        return teclaDecimalDelTeclado(static_cast<QKeyEvent *>(event));
     if (watched != ui->EReferencia && watched != ui->EMarca)
         return QWidget::eventFilter(watched, event);
 
     if (event->type() == QEvent::KeyPress) {
         auto *tecla = static_cast<QKeyEvent *>(event);
+        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+            introEnCaja(watched == ui->EReferencia ? ui->EReferencia : ui->EMarca);
+            return true;
+        }
         const QString texto = tecla->text();
         if (texto.size() == 1) {
             QChar caracter = texto.front();
@@ -298,6 +308,66 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The keys a clerk works the window with, besides Tab and the mouse.
+void TForm1::prepararTeclado()
+{
+    ui->ECantidad->installEventFilter(this);
+    connect(ui->ECantidad, &QLineEdit::returnPressed, ui->Button3, &QAbstractButton::click);
+
+    // The design's captions stay as they are: the keys are told in the
+    // controls' tooltips and in what a screen reader says of them.
+    const QKeySequence teclaCantidad(Qt::ALT | Qt::Key_C);
+    auto *aCantidad = new QAction(this);
+    aCantidad->setShortcut(teclaCantidad);
+    connect(aCantidad, &QAction::triggered, this, [this] {
+        ui->ECantidad->setFocus(Qt::ShortcutFocusReason);
+        ui->ECantidad->selectAll();
+    });
+    addAction(aCantidad);
+    const QString cantidad = QStringLiteral("%1 trae aquí el cursor desde cualquier parte de la ventana.")
+                                 .arg(teclaCantidad.toString(QKeySequence::NativeText));
+    ui->ECantidad->setToolTip(cantidad);
+    ui->ECantidad->setAccessibleDescription(cantidad);
+
+    const QKeySequence teclaCopiar(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
+    auto *copiar = new QAction(this);
+    copiar->setShortcut(teclaCopiar);
+    connect(copiar, &QAction::triggered, this, [this] { ejecutar(&TForm1::Memo1DblClick); });
+    addAction(copiar);
+    const QString memo = QStringLiteral("Doble clic o %1: copia el pedido entero al portapapeles.")
+                             .arg(teclaCopiar.toString(QKeySequence::NativeText));
+    ui->Memo1->setToolTip(memo);
+    ui->Memo1->setAccessibleDescription(memo);
+}
+
+// Enter in the reference box searches as leaving it does, and the box keeps
+// the focus with its text selected, ready for the next reference; in the make
+// box it lists the make's pumps.
+void TForm1::introEnCaja(CuadroCombinado *caja)
+{
+    if (caja == ui->EReferencia)
+        ejecutar(&TForm1::EReferenciaExit);
+    else
+        ui->Button2->click();
+    if (caja->hasFocus())
+        caja->lineEdit()->selectAll();
+}
+
+// The number pad's decimal key types the decimal separator in use, whatever
+// the keyboard layout gives it, as spreadsheets do.
+bool TForm1::teclaDecimalDelTeclado(QKeyEvent *tecla)
+{
+    const QString texto = tecla->text();
+    const QChar separador = separadorDecimal();
+    if (!tecla->modifiers().testFlag(Qt::KeypadModifier) || (texto != u"." && texto != u",")
+        || texto == QString(separador))
+        return false;
+    QKeyEvent cambiada(tecla->type(), separador == u',' ? Qt::Key_Comma : Qt::Key_Period, tecla->modifiers(),
+                       QString(separador), tecla->isAutoRepeat(), tecla->count());
+    QCoreApplication::sendEvent(ui->ECantidad, &cambiada);
+    return true;
 }
 
 void TForm1::alSalirDeCaja(Qt::FocusReason razon)
@@ -377,9 +447,13 @@ void TForm1::Button2Click()
     ui->ListBoxBombas->clear();
     const QString marca = ui->EMarca->currentText();
     const QString marcaMayusculas = platform::UpperAscii(marca);
+    const QStringList nombres = NombresEnCatalogo(marcaMayusculas);
     for (int i = 1; i <= NumBombas; ++i) {
         const QString aplicaciones = platform::UpperAscii(Bombas.Aplicaciones[i]);
-        if ((!marcaMayusculas.isEmpty() && aplicaciones.contains(marcaMayusculas)) || marca == Todas)
+        const bool nombrada = std::any_of(nombres.cbegin(), nombres.cend(), [&aplicaciones](const QString &nombre) {
+            return !nombre.isEmpty() && aplicaciones.contains(nombre);
+        });
+        if (nombrada || marca == Todas)
             AnadirALista(Bombas.Codigo[i]);
     }
     SeleccionarEnLista();
@@ -421,14 +495,22 @@ void TForm1::Button1Click()
     ui->ECantidad->clear();
 
     const QString referencia = ui->EReferencia->currentText();
-    const QString codigo = UBuscarBomba::BuscarCodigo(referencia);
+    const UBuscarBomba::Hallazgo hallazgo = UBuscarBomba::BuscarReferencia(referencia);
+    const QString &codigo = hallazgo.codigo;
     if (codigo.isEmpty() && !referencia.isEmpty()) {
-        platform::ShowMessage(QStringLiteral("No se encuentra la referencia ") + referencia
-                                  + QStringLiteral("\r\n Pruebe con otra referencia "),
-                              this);
+        QString texto = QStringLiteral("No se encuentra la referencia ") + referencia
+                        + QStringLiteral("\r\n Pruebe con otra referencia ");
+        const QStringList parecidas = UBuscarBomba::ReferenciasParecidas(referencia);
+        if (!parecidas.isEmpty())
+            texto += QStringLiteral("\r\n¿Quizás: %1?").arg(parecidas.join(QStringLiteral(", ")));
+        platform::ShowMessage(texto, this);
         FormActivate();
         return;
     }
+    // Found by its search key: the box shows the reference as the catalogue
+    // writes it, and so does the order line made from it.
+    if (!hallazgo.referencia.isEmpty())
+        ui->EReferencia->setEditText(hallazgo.referencia);
     if (!codigo.isEmpty())
         mostrarBomba(codigo);
     ListarEquivalentes();

@@ -8,7 +8,9 @@
 
 #include <memory>
 
+class CuadroCombinado;
 class QComboBox;
+class QKeyEvent;
 class QSessionManager;
 class GuardiaPulsacion;
 
@@ -59,6 +61,9 @@ private:
     void EReferenciaExit();
     void EReferenciaKeyPress(QChar &key);
     void alSalirDeCaja(Qt::FocusReason razon);
+    void prepararTeclado();
+    void introEnCaja(CuadroCombinado *caja);
+    [[nodiscard]] bool teclaDecimalDelTeclado(QKeyEvent *tecla);
 
     void ECantidadChange();
     void ECosteChange();

@@ -74,6 +74,10 @@ void TestBusqueda::encontrada_data()
     QTest::newRow("slash row whole") << true << "PA1404/8337" << "PA1404/8337" << "E104";
     QTest::newRow("with hyphen") << true << "17400-28F12" << "17400-28F12" << "K801";
     QTest::newRow("without hyphen") << true << "1740028F12" << "1740028F12" << "J715";
+    // Found by the search key: the box then shows the catalogue's spelling.
+    QTest::newRow("lower case pasted") << false << "pa92538" << "PA92538" << "E131";
+    QTest::newRow("inner blank") << false << "PA 92538" << "PA92538" << "E131";
+    QTest::newRow("dashes typed") << true << "1s7g-8591-c9rbs" << "1S7G8591C9RBS" << "B305";
 }
 
 void TestBusqueda::encontrada()
@@ -89,7 +93,6 @@ void TestBusqueda::encontrada()
         teclear(ventana->referencia(), texto);
     else
         VentanaPrueba::pegar(ventana->referencia(), texto);
-    QCOMPARE(ventana->referencia()->currentText(), enCaja);
     ventana->pulsar("Button1");
 
     QVERIFY(cajas.cajas().isEmpty());
@@ -104,16 +107,17 @@ void TestBusqueda::encontrada()
 void TestBusqueda::noEncontrada_data()
 {
     QTest::addColumn<QString>("texto");
-    QTest::newRow("lower case pasted") << "pa92538";
-    QTest::newRow("only blanks") << "   ";
-    QTest::newRow("unknown") << "XYZ123";
-    QTest::newRow("inner blank") << "PA 92538";
-    QTest::newRow("markup") << "<b>PA92538</b>";
+    QTest::addColumn<QString>("quizas"); // the message's last line, when something is close
+    QTest::newRow("only blanks") << "   " << "";
+    QTest::newRow("unknown") << "XYZ123" << "";
+    QTest::newRow("markup") << "<b>PA92538</b>" << QStringLiteral("¿Quizás: PA92538?");
+    QTest::newRow("a digit short") << "03012105S" << QStringLiteral("¿Quizás: 030121055S, 030121089, 030121053F?");
 }
 
 void TestBusqueda::noEncontrada()
 {
     QFETCH(QString, texto);
+    QFETCH(QString, quizas);
 
     teclear(ventana->referencia(), QStringLiteral("E104"));
     ventana->pulsar("Button1");
@@ -126,7 +130,8 @@ void TestBusqueda::noEncontrada()
     QCOMPARE(cajas.cajas().size(), 1);
     const VigiaCajas::Caja caja = cajas.cajas().front();
     QCOMPARE(caja.texto, QStringLiteral("No se encuentra la referencia ") + texto
-                            + QStringLiteral("\r\n Pruebe con otra referencia "));
+                            + QStringLiteral("\r\n Pruebe con otra referencia ")
+                            + (quizas.isEmpty() ? QString() : QStringLiteral("\r\n") + quizas));
     QCOMPARE(caja.icono, QMessageBox::NoIcon);
     QCOMPARE(caja.formato, Qt::PlainText);
     QCOMPARE(caja.botones, QStringList{QStringLiteral("OK")});
