@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLibrary>
 #include <QThread>
 #include <QTimer>
@@ -53,8 +54,7 @@ QWidget *NavegadorWeb::pagina() const
 }
 
 // Reached by Tab, the pane gives the keyboard to its page: the arrow and page
-// keys scroll it and Tab goes through its links, backwards from the last
-// with Shift+Tab.
+// keys scroll it, and the next Tab goes on to the window's next control.
 void NavegadorWeb::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
@@ -120,10 +120,33 @@ bool NavegadorWeb::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Wheel:
         m_ultimaEntrada.start();
         break;
+    case QEvent::ChildAdded:
+        // The engine makes the page's widget anew as pages change.
+        if (watched == m_vista) {
+            if (auto *hijo = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+                hijo->installEventFilter(this);
+        }
+        break;
     default:
         break;
     }
+    if (event->type() == QEvent::KeyPress && tabuladorEnPagina(watched, static_cast<QKeyEvent *>(event)))
+        return true;
     return QWidget::eventFilter(watched, event);
+}
+
+// The pane is one stop of the window's Tab round: Tab and Shift+Tab in the
+// page leave it, instead of going through the page's links and buttons,
+// which the mouse, the arrows and the page keys still reach.
+bool NavegadorWeb::tabuladorEnPagina(QObject *watched, QKeyEvent *tecla)
+{
+    auto *control = qobject_cast<QWidget *>(watched);
+    if (m_vista == nullptr || control == nullptr || !m_vista->isAncestorOf(control)
+        || (tecla->key() != Qt::Key_Tab && tecla->key() != Qt::Key_Backtab)
+        || (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0)
+        return false;
+    focusNextPrevChild(tecla->key() == Qt::Key_Tab && !tecla->modifiers().testFlag(Qt::ShiftModifier));
+    return true;
 }
 
 // Ends the worker's part; a page asked for meanwhile waits for it.
@@ -167,6 +190,9 @@ void NavegadorWeb::siguientePaso()
 void NavegadorWeb::crearVista()
 {
     m_vista = motor()->crearVista(this);
+    m_vista->installEventFilter(this);
+    for (QWidget *hijo : m_vista->findChildren<QWidget *>())
+        hijo->installEventFilter(this);
     m_vista->hide();
     layout()->addWidget(m_vista);
 }

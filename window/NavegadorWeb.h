@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class MotorWeb;
+class QKeyEvent;
 class QThread;
 
 // The browser pane. The web engine is costly to load and start, so the
@@ -57,6 +58,7 @@ private:
     [[nodiscard]] static MotorWeb *cargarMotor(const QString &archivo, QThread *gui, QString &error);
     [[nodiscard]] MotorWeb *motor();
     [[nodiscard]] QWidget *pagina() const;
+    [[nodiscard]] bool tabuladorEnPagina(QObject *watched, QKeyEvent *tecla);
     void calentar();
     void esperarCarga();
     void siguientePaso();

@@ -69,6 +69,7 @@ private slots:
     void paginasDeLasBombasPulsadas_data();
     void paginasDeLasBombasPulsadas();
     void menuDeLaPagina();
+    void panelUnaParadaDelTabulador();
 
 private:
     QTcpServer servidor;
@@ -90,7 +91,8 @@ void TestNavegador::initTestCase()
                 const QByteArray ruta = peticion.split(' ').value(1);
                 pedidas << QString::fromLatin1(ruta);
                 const QByteArray pagina = "<html><head><title>Bomba " + ruta.split('/').last().replace(".html", "")
-                                          + "</title></head><body>Imagen</body></html>";
+                                          + "</title></head><body>Imagen <a href=\"#ref\">Referencias</a> "
+                                            "<a href=\"#apl\">Aplicaciones</a></body></html>";
                 s->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
                          + QByteArray::number(pagina.size()) + "\r\nConnection: close\r\n\r\n" + pagina);
                 s->disconnectFromHost();
@@ -178,6 +180,31 @@ void TestNavegador::menuDeLaPagina()
     }
     menu->close();
     QCOMPARE(textos, (QStringList{"Atrás", "Adelante", "Recargar"}));
+}
+
+// The pane is one stop of the window's Tab round, both ways: the page's
+// links are not, so the keyboard gets past a page in one key.
+void TestNavegador::panelUnaParadaDelTabulador()
+{
+    const QString base = QStringLiteral("http://127.0.0.1:%1/images/bombasagua/").arg(servidor.serverPort());
+    VentanaPrueba ventana(&BombasIncorporadas, base);
+    auto *pane = ventana.control<NavegadorWeb>("WebBrowser1");
+    VentanaPrueba::pegar(ventana.referencia(), QStringLiteral("E104"));
+    ventana.pulsar("Button1");
+    QTRY_COMPARE_WITH_TIMEOUT(pane->vista()->property("title").toString(), QStringLiteral("Bomba E104"), 30000);
+    QListWidget *lista = ventana.lista();
+    lista->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), lista);
+
+    UsuarioX11 usuario;
+    QVERIFY(usuario.teclas(QStringLiteral("Tab")));
+    QTRY_VERIFY(pane->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(usuario.teclas(QStringLiteral("Tab")));
+    QTRY_COMPARE(QApplication::focusWidget(), ventana.control("EKVR"));
+    QVERIFY(usuario.teclas(QStringLiteral("shift+Tab")));
+    QTRY_VERIFY(pane->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(usuario.teclas(QStringLiteral("shift+Tab")));
+    QTRY_COMPARE(QApplication::focusWidget(), lista);
 }
 
 VENTANA_TEST_MAIN(TestNavegador)
