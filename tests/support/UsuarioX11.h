@@ -127,9 +127,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // Counted where the input enters the program: at its windows.
+        // Counted where the input enters the program: at its windows. A key
+        // that is a shortcut never reaches them: the shortcut's action has it.
         if (qobject_cast<QWindow *>(watched) != nullptr)
             ++m_recibidos[event->type()];
+        else if (event->type() == QEvent::Shortcut)
+            ++m_recibidos[QEvent::KeyPress];
         return false;
     }
 

@@ -1,0 +1,278 @@
+#include "UsuarioX11.h"
+#include "VentanaPrueba.h"
+#include "VigiaCajas.h"
+
+#include "FloatText.h"
+
+#include <QClipboard>
+#include <QSignalSpy>
+
+// The window worked from the keyboard alone, on a real X server with a window
+// manager, with the keys a clerk presses: references typed or pasted the way
+// they are printed, Enter to search and to add, the key to the quantity, the
+// key that copies the order, and the number pad's decimal key.
+class TestTeclado : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void referenciaComoSeEscribe_data();
+    void referenciaComoSeEscribe();
+    void faltaUnDigito();
+    void introEnMarca();
+    void teclaCantidad();
+    void introEnCantidad_data();
+    void introEnCantidad();
+    void copiarConTeclas_data();
+    void copiarConTeclas();
+    void decimalDelTecladoNumerico_data();
+    void decimalDelTecladoNumerico();
+
+private:
+    // Puts the focus into the reference box, emptied, as the window leaves it.
+    void entrarEnReferencia() const;
+    [[nodiscard]] QWidget *control(const char *nombre) const { return ventana->control(nombre); }
+
+    std::unique_ptr<VentanaPrueba> ventana;
+    std::unique_ptr<UsuarioX11> usuario;
+};
+
+void TestTeclado::init()
+{
+    usuario = std::make_unique<UsuarioX11>();
+    ventana = std::make_unique<VentanaPrueba>();
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QTRY_COMPARE(QApplication::focusWidget(), ventana->referencia());
+}
+
+void TestTeclado::cleanup()
+{
+    cambiarSeparador(u',');
+    cerrarVentana(ventana);
+}
+
+void TestTeclado::entrarEnReferencia() const
+{
+    QTRY_COMPARE(QApplication::focusWidget(), ventana->referencia());
+    ventana->referencia()->lineEdit()->selectAll();
+    QVERIFY(usuario->teclas(QStringLiteral("BackSpace")));
+    QVERIFY(ventana->referencia()->currentText().isEmpty());
+}
+
+void TestTeclado::referenciaComoSeEscribe_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("pegado"); // pasted with Ctrl+V, or typed key by key
+    QTest::addColumn<QString>("tecla");
+    QTest::addColumn<QString>("enCaja"); // the box's text after the search
+    QTest::addColumn<QString>("codigo");
+
+    QTest::newRow("blanks inside, Return") << "030 121 055 s" << false << "Return" << "030121055S" << "E131";
+    QTest::newRow("dashes added, Return") << "1s7g-8591-c9rbs" << false << "Return" << "1S7G8591C9RBS" << "B305";
+    QTest::newRow("dash left out, keypad Enter") << "1610009172" << false << "KP_Enter" << "16100-09172" << "H601";
+    QTest::newRow("read out in groups, Tab") << "77 01 829 220" << false << "Tab" << "7701829220" << "D415-1";
+    QTest::newRow("dot, Return") << "1201.k4" << false << "Return" << "1201K4" << "H601";
+    QTest::newRow("blank after the prefix, Return") << "vkpc 44680" << false << "Return" << "VKPC44680" << "E131";
+    QTest::newRow("pasted in lower case, Return") << "wp5071" << true << "Return" << "WP5071" << "E131";
+    QTest::newRow("pasted with a tab, Return") << "wp5071\t" << true << "Return" << "WP5071" << "E131";
+    QTest::newRow("pasted with a line break, Return") << "vkpc 44680\r\n" << true << "Return" << "VKPC44680" << "E131";
+    QTest::newRow("slash row with a blank, Return") << "pa1404 8337" << false << "Return" << "PA1404/8337" << "E104";
+    // As written in the table: the exact lookup, the last row deciding.
+    QTest::newRow("exact, Return") << "1740006j32" << false << "Return" << "1740006J32" << "K801";
+    QTest::newRow("exact with hyphen, Tab") << "17400-06j32" << false << "Tab" << "17400-06J32" << "J715";
+}
+
+// However the clerk writes a reference of the table, it is found, and the box
+// then shows it as the catalogue writes it. Enter leaves the box ready for the
+// next reference: the focus stays and the text is selected.
+void TestTeclado::referenciaComoSeEscribe()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, pegado);
+    QFETCH(QString, tecla);
+    QFETCH(QString, enCaja);
+    QFETCH(QString, codigo);
+
+    entrarEnReferencia();
+    if (pegado) {
+        QGuiApplication::clipboard()->setText(texto);
+        QVERIFY(usuario->teclas(QStringLiteral("ctrl+v")));
+    } else {
+        QVERIFY(usuario->escribir(texto));
+    }
+    VigiaCajas cajas;
+    QVERIFY(usuario->teclas(tecla));
+
+    QTRY_COMPARE(ventana->texto("EKVR"), codigo);
+    QCOMPARE(ventana->referencia()->currentText(), enCaja);
+    QCOMPARE(ventana->seleccionada(), codigo);
+    QVERIFY(cajas.cajas().isEmpty());
+    if (tecla == u"Tab") {
+        QCOMPARE(QApplication::focusWidget(), control("EDolz"));
+        return;
+    }
+    QCOMPARE(QApplication::focusWidget(), ventana->referencia());
+    QCOMPARE(ventana->referencia()->lineEdit()->selectedText(), enCaja);
+    // The next reference replaces it.
+    QVERIFY(usuario->escribir(QStringLiteral("e104")));
+    QCOMPARE(ventana->referencia()->currentText(), QStringLiteral("E104"));
+}
+
+// A reference one digit short is not found; the message offers the closest
+// ones, and the clerk is back in the box to correct it.
+void TestTeclado::faltaUnDigito()
+{
+    entrarEnReferencia();
+    QVERIFY(usuario->escribir(QStringLiteral("03012105s")));
+    VigiaCajas cajas;
+    QVERIFY(usuario->teclas(QStringLiteral("Return")));
+
+    QTRY_COMPARE(cajas.cajas().size(), 1);
+    QCOMPARE(cajas.cajas().front().texto, QStringLiteral("No se encuentra la referencia 03012105S\r\n"
+                                                         " Pruebe con otra referencia \r\n"
+                                                         "¿Quizás: 030121055S, 030121089, 030121053F?"));
+    ventana->verificarSinBomba();
+    QTRY_COMPARE(QApplication::focusWidget(), ventana->referencia());
+    QCOMPARE(ventana->referencia()->lineEdit()->selectedText(), QStringLiteral("03012105S"));
+}
+
+// Enter in the make box lists the make's pumps, as "Ver Piezas esta Marca"
+// does; the make typed as the box offers it finds what the catalogue calls VW.
+void TestTeclado::introEnMarca()
+{
+    VentanaPrueba::pegar(ventana->referencia(), QString());
+    ventana->marca()->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), ventana->marca());
+    QSignalSpy clics(ventana->control<QPushButton>("Button2"), &QAbstractButton::clicked);
+    QVERIFY(usuario->escribir(QStringLiteral("volkswagen")));
+    QVERIFY(usuario->teclas(QStringLiteral("Return")));
+
+    QCOMPARE(clics.size(), 1);
+    QStringList vw;
+    for (const BombaConst &b : BombasIncorporadas) {
+        if (QString::fromUtf8(b.aplicaciones).split(QStringLiteral(", ")).contains(u"VW"))
+            vw << QString::fromUtf8(b.codigo);
+    }
+    QVERIFY(!vw.isEmpty());
+    QCOMPARE(ventana->entradas(), vw);
+    QCOMPARE(QApplication::focusWidget(), ventana->marca());
+    QCOMPARE(ventana->marca()->lineEdit()->selectedText(), QStringLiteral("VOLKSWAGEN"));
+}
+
+// One key takes the clerk from the reference to the quantity, searching on
+// the way out of the box; the quantity's tooltip tells the key.
+void TestTeclado::teclaCantidad()
+{
+    entrarEnReferencia();
+    QVERIFY(usuario->escribir(QStringLiteral("e104")));
+    QVERIFY(usuario->teclas(QStringLiteral("alt+c")));
+
+    QTRY_COMPARE(QApplication::focusWidget(), control("ECantidad"));
+    QCOMPARE(ventana->texto("EKVR"), QStringLiteral("E104"));
+    const QString tecla = QKeySequence(Qt::ALT | Qt::Key_C).toString(QKeySequence::NativeText);
+    QVERIFY2(control("ECantidad")->toolTip().contains(tecla), qPrintable(control("ECantidad")->toolTip()));
+    QCOMPARE(control("ECantidad")->accessibleDescription(), control("ECantidad")->toolTip());
+    QVERIFY(usuario->escribir(QStringLiteral("3")));
+    QCOMPARE(ventana->texto("ECantidad"), QStringLiteral("3"));
+}
+
+void TestTeclado::introEnCantidad_data()
+{
+    QTest::addColumn<QString>("tecla");
+    QTest::newRow("Return") << "Return";
+    QTest::newRow("keypad Enter") << "KP_Enter";
+}
+
+// Enter in the quantity adds the line, as "Añadir al Pedido" does.
+void TestTeclado::introEnCantidad()
+{
+    QFETCH(QString, tecla);
+
+    entrarEnReferencia();
+    QVERIFY(usuario->escribir(QStringLiteral("E104")));
+    QVERIFY(usuario->teclas(QStringLiteral("alt+c")));
+    QTRY_COMPARE(QApplication::focusWidget(), control("ECantidad"));
+    QVERIFY(usuario->escribir(QStringLiteral("2")));
+    QSignalSpy clics(ventana->control<QPushButton>("Button3"), &QAbstractButton::clicked);
+    QVERIFY(usuario->teclas(tecla));
+
+    QCOMPARE(clics.size(), 1);
+    const QString importe = platform::FloatToStr(bombaIncorporada(QStringLiteral("E104")).coste * 2, u',');
+    QCOMPARE(ventana->memo()->toPlainText(), QStringLiteral("E104=E104= 2 = ") + importe);
+    QCOMPARE(ventana->texto("ETotalPedido"), importe);
+    QCOMPARE(QApplication::focusWidget(), control("ECantidad"));
+}
+
+void TestTeclado::copiarConTeclas_data()
+{
+    QTest::addColumn<QString>("desde"); // the control with the focus
+    QTest::newRow("from the reference box") << "EReferencia";
+    QTest::newRow("from the quantity") << "ECantidad";
+    QTest::newRow("from the pump list") << "ListBoxBombas";
+    QTest::newRow("from the memo") << "Memo1";
+}
+
+// Ctrl+Shift+C copies the whole order from anywhere in the window, as the
+// double click does, and the order then counts as copied: closing asks nothing.
+void TestTeclado::copiarConTeclas()
+{
+    QFETCH(QString, desde);
+
+    VentanaPrueba::pegar(ventana->referencia(), QStringLiteral("E104"));
+    ventana->pulsar("Button1");
+    ventana->pulsar("Button3");
+    VentanaPrueba::pegar(ventana->referencia(), QStringLiteral("PA92538"));
+    ventana->pulsar("Button1");
+    ventana->pulsar("Button3");
+    const QStringList lineas = ventana->memo()->toPlainText().split(u'\n');
+    QCOMPARE(lineas.size(), 2);
+    QGuiApplication::clipboard()->clear();
+    QWidget *foco = desde == u"EReferencia" ? ventana->referencia() : control(desde.toLatin1());
+    foco->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), foco);
+    const QString tecla = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C).toString(QKeySequence::NativeText);
+    QVERIFY2(ventana->memo()->toolTip().contains(tecla), qPrintable(ventana->memo()->toolTip()));
+
+    VigiaCajas cajas;
+    QVERIFY(usuario->teclas(QStringLiteral("ctrl+shift+c")));
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    QVERIFY(cajas.cajas().isEmpty());
+    QVERIFY(ventana->form->close());
+    QVERIFY(cajas.cajas().isEmpty());
+}
+
+void TestTeclado::decimalDelTecladoNumerico_data()
+{
+    QTest::addColumn<QChar>("separador");
+    QTest::newRow("comma") << QChar(u',');
+    QTest::newRow("point") << QChar(u'.');
+}
+
+// The number pad's decimal key types the separator in use, whatever the
+// layout gives it, so the amount is computed and no conversion error shows.
+void TestTeclado::decimalDelTecladoNumerico()
+{
+    QFETCH(QChar, separador);
+    cambiarSeparador(separador);
+
+    VentanaPrueba::pegar(ventana->referencia(), QStringLiteral("E104"));
+    ventana->pulsar("Button1");
+    QWidget *cantidad = control("ECantidad");
+    cantidad->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), cantidad);
+    VigiaCajas cajas;
+    QVERIFY(usuario->escribir(QStringLiteral("2")));
+    QVERIFY(usuario->teclas(QStringLiteral("KP_Decimal")));
+    QVERIFY(usuario->escribir(QStringLiteral("5")));
+
+    QCOMPARE(ventana->texto("ECantidad"), QStringLiteral("2") + separador + QStringLiteral("5"));
+    QCOMPARE(ventana->texto("EImporte"),
+             platform::FloatToStr(bombaIncorporada(QStringLiteral("E104")).coste * 2.5L, separador));
+    QVERIFY(cajas.cajas().isEmpty());
+}
+
+VENTANA_TEST_MAIN(TestTeclado)
+#include "tst_teclado.moc"
