@@ -2,10 +2,14 @@
 // blanks around them and small changes: the result is that of a plain scan
 // of the built-in rows (trimmed texts compared, the last matching row
 // deciding), and every lookup leaves the table filled with the built-in rows.
+// Then the search by key that follows a miss, and the references offered
+// when that misses too: what they give is a row of the table with the text's
+// key, or references of the table.
 
 #include "Comprobar.h"
 
 #include "BombaConst.h"
+#include "BusquedaPorClave.h"
 #include "UBuscarBomba.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -116,6 +120,41 @@ SIN_COBERTURA void comprobarTabla(const QString &entrada)
     }
 }
 
+SIN_COBERTURA bool esReferenciaDeLaTabla(const QString &texto)
+{
+    for (const Fila &fila : filas()) {
+        if (texto == fila.referencia)
+            return true;
+    }
+    return false;
+}
+
+SIN_COBERTURA void comprobarPorClave(const QString &texto, const QString &exacto)
+{
+    const UBuscarBomba::Hallazgo hallazgo = UBuscarBomba::BuscarReferencia(texto);
+    if (!exacto.isEmpty()) {
+        comprobar(hallazgo.codigo == exacto && hallazgo.referencia.isEmpty(), "la búsqueda exacta decide primero",
+                  texto, hallazgo.codigo, exacto);
+        return;
+    }
+    const QString clave = UBuscarBomba::ClaveBusqueda(texto);
+    if (!hallazgo.codigo.isEmpty()) {
+        bool deLaTabla = false;
+        for (const Fila &fila : filas())
+            deLaTabla = deLaTabla || (fila.codigo == hallazgo.codigo
+                                      && (fila.referencia == hallazgo.referencia || fila.codigo == hallazgo.referencia));
+        comprobar(deLaTabla && UBuscarBomba::ClaveBusqueda(hallazgo.referencia) == clave,
+                  "una fila de la tabla con la clave del texto", texto, hallazgo.referencia, clave);
+        return;
+    }
+    comprobar(hallazgo.referencia.isEmpty(), "sin código no hay referencia", texto, hallazgo.referencia, QString());
+    const QStringList parecidas = UBuscarBomba::ReferenciasParecidas(texto);
+    comprobar(parecidas.size() <= 3, "tres referencias como mucho", texto, parecidas.join(u' '), QString());
+    for (const QString &parecida : parecidas)
+        comprobar(esReferenciaDeLaTabla(parecida) && parecida != texto, "referencias de la tabla", texto, parecida,
+                  QString());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t tamano)
@@ -143,5 +182,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t tam
     const QString esperado = codigoEsperado(texto);
     comprobar(obtenido == esperado, "el código de la última fila que coincide", texto, obtenido, esperado);
     comprobarTabla(texto);
+    comprobarPorClave(texto, esperado);
     return 0;
 }
