@@ -12,6 +12,14 @@ for pkg in "${wanted[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
+# Under scripts/test.sh everything was installed before the first stage:
+# nothing that a test runs may install packages (a busy package database
+# would fail the test, and a test has no business changing the machine).
+if [[ -n ${SOLO_COMPROBAR_PAQUETES:-} ]]; then
+  echo "Missing packages (${missing[*]}): run scripts/setup.sh first." >&2
+  exit 1
+fi
+
 if [[ $(id -u) -eq 0 ]]; then
   as_root=()
 elif command -v sudo >/dev/null; then

@@ -1,41 +1,68 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test through CTest, headless and on private
-# X servers: first the normal build (build/), all but the long random user;
-# then the sanitizer build (build-san/, AddressSanitizer and UBSan at -O1), all
-# but the tests that start the web engine, the long random user included; then
-# the fuzz targets' seeds and fixed runs (build-fuzz/, clang). Any failure or
-# sanitizer finding fails the command. Each stage prints its time.
-set -euo pipefail
+# Installs what is missing, then builds everything and runs every test through
+# CTest, headless and on private X servers: first the normal build (build/),
+# all but the long random user; then the sanitizer build (build-san/,
+# AddressSanitizer and UBSan at -O1), all but the tests that start the web
+# engine, the long random user included; then the fuzz targets' seeds and
+# fixed runs (build-fuzz/, clang); then the Windows program under wine.
+# Every stage runs, whatever the earlier ones gave; the command ends with a
+# summary of the stages and their times, and fails if any stage failed.
+set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Packages first, once: no build or test below installs anything.
+bash "$root/scripts/setup.sh" || { echo "== packages could not be installed" >&2; exit 1; }
+export SOLO_COMPROBAR_PAQUETES=1
 # Paths in the cache are taken relative to the clone, so another clone reuses its objects.
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 [[ $(id -u) -eq 0 ]] && export QTWEBENGINE_DISABLE_SANDBOX=1
 
-inicio=$SECONDS
+resumen=()
+fallidas=0
+# etapa <name> <command...>: runs the command in a subshell and notes its time and result.
 etapa() {
-  echo "== $1: $((SECONDS - inicio)) s"
-  inicio=$SECONDS
+  local nombre=$1
+  shift
+  local inicio=$SECONDS
+  echo "== $nombre"
+  ( set -e; "$@" )
+  local rc=$?
+  local estado=passed
+  if [[ $rc -ne 0 ]]; then
+    estado="FAILED (exit $rc)"
+    fallidas=$((fallidas + 1))
+  fi
+  resumen+=("$(printf '%-36s %5d s  %s' "$nombre" $((SECONDS - inicio)) "$estado")")
+  echo "== $nombre: $((SECONDS - inicio)) s, $estado"
 }
 
-bash "$root/scripts/build.sh"
-etapa "build"
-cd "$root/build"
-ctest --output-on-failure --timeout 300 -LE aleatorio
-etapa "tests"
-
-cmake -S "$root" -B "$root/build-san" -DCMAKE_BUILD_TYPE=Debug -DSANEAR=ON -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-cmake --build "$root/build-san" --parallel "$(nproc)"
-etapa "sanitizer build"
-cd "$root/build-san"
-ctest --output-on-failure --timeout 300 -LE motor
-etapa "sanitizer tests"
-
-cmake -S "$root/tests/fuzz" -B "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-cmake --build "$root/build-fuzz" --parallel "$(nproc)"
-cd "$root/build-fuzz"
-ctest --output-on-failure --timeout 300
-etapa "fuzz build and runs"
-
+normal_build() { bash "$root/scripts/build.sh"; }
+normal_tests() { cd "$root/build" && ctest --output-on-failure --timeout 300 -LE aleatorio; }
+san_build() {
+  cmake -S "$root" -B "$root/build-san" -DCMAKE_BUILD_TYPE=Debug -DSANEAR=ON -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+  cmake --build "$root/build-san" --parallel "$(nproc)"
+}
+san_tests() { cd "$root/build-san" && ctest --output-on-failure --timeout 300 -LE motor; }
+fuzz() {
+  cmake -S "$root/tests/fuzz" -B "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+  cmake --build "$root/build-fuzz" --parallel "$(nproc)"
+  cd "$root/build-fuzz" && ctest --output-on-failure --timeout 300
+}
 # The Windows program, cross-built and tested under wine (skipped, saying why, without its toolchain).
-bash "$root/scripts/windows.sh"
-etapa "Windows build and tests under wine"
+windows() { bash "$root/scripts/windows.sh"; }
+
+etapa "build" normal_build
+etapa "tests" normal_tests
+etapa "sanitizer build" san_build
+etapa "sanitizer tests" san_tests
+etapa "fuzz build and runs" fuzz
+etapa "Windows build and tests under wine" windows
+
+echo
+echo "== summary"
+printf '%s\n' "${resumen[@]}"
+if [[ $fallidas -gt 0 ]]; then
+  echo "$fallidas stage(s) failed."
+  exit 1
+fi
+echo "All stages passed."
