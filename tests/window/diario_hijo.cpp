@@ -56,9 +56,9 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int soloNombre = 1;
     QApplication app(soloNombre, argv);
-    auto ventana = ventanaConDiario(QString::fromLocal8Bit(argv[1]), [] {
-        if (lineaActual != pararEn)
-            return;
+    auto ventana = ventanaConDiario(QString::fromLocal8Bit(argv[1]), [](DiarioPedido::Paso paso) {
+        if (paso != DiarioPedido::Paso::Sincronizar || lineaActual != pararEn)
+            return 0;
         decir("W", lineaActual);
         for (;;)
             pause();

@@ -74,6 +74,17 @@ QString pregunta(int lineas, const QString &total)
         .arg(lineas == 1 ? QStringLiteral("1 línea") : QStringLiteral("%1 líneas").arg(lineas), total);
 }
 
+// The one question for several orders left behind.
+QString preguntaVarios(int pedidos, int lineas, const QString &total)
+{
+    return QStringLiteral("Hay %1 pedidos sin terminar: %2 líneas en total, con un total de %3.\n"
+                          "Si los recupera, vuelven juntos en un solo pedido, del más antiguo al más nuevo.\n"
+                          "Si empieza uno nuevo, esos pedidos se guardan aparte.")
+        .arg(pedidos)
+        .arg(lineas)
+        .arg(total);
+}
+
 void escribirArchivo(const QString &ruta, const QByteArray &datos)
 {
     QFile f(ruta);
@@ -521,13 +532,11 @@ void TestDiario::dosVentanasALaVez()
     primera.reset();
     segunda.reset();
 
-    VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(),
-                          botones({QStringLiteral("Recuperar el pedido"), QStringLiteral("Enter")}));
+    VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(), botones({QStringLiteral("Enter")}));
     auto ventana = ventanaConDiario(carpeta.path());
-    mostrar(*ventana, respuestas, 2);
-    QCOMPARE(respuestas.cajas()[0].texto, pregunta(2, m_mostrado[2].total));
-    QCOMPARE(respuestas.cajas()[1].texto, pregunta(3, m_mostrado[3].total));
+    mostrar(*ventana, respuestas, 1);
     QCOMPARE(memo(*ventana), m_mostrado[2].memo + u'\n' + m_mostrado[3].memo);
+    QCOMPARE(respuestas.cajas()[0].texto, preguntaVarios(2, 5, total(*ventana)));
     const QStringList quedan = diarios(carpeta.path());
     QCOMPARE(quedan.size(), 1);
     QCOMPARE(DiarioPedido::leer(QDir(carpeta.path()).filePath(quedan.front())).lineas.size(), 5);
@@ -616,11 +625,12 @@ void TestDiario::dosProgramasMatados()
     QCOMPARE(segundo.mostradas, 2);
     QCOMPARE(diarios(carpeta.path()).size(), 2);
 
-    VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(),
-                          botones({QStringLiteral("Recuperar el pedido"), QStringLiteral("Recuperar el pedido")}));
+    VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(), botones({QStringLiteral("Recuperar el pedido")}));
     auto ventana = ventanaConDiario(carpeta.path());
-    mostrar(*ventana, respuestas, 2);
+    mostrar(*ventana, respuestas, 1);
+    // Oldest first.
     QCOMPARE(memo(*ventana), m_mostrado[3].memo + u'\n' + m_mostrado[2].memo);
+    QCOMPARE(respuestas.cajas()[0].texto, preguntaVarios(2, 5, total(*ventana)));
 }
 
 VENTANA_TEST_MAIN(TestDiario)
