@@ -53,11 +53,6 @@ std::uint32_t crc32(QByteArrayView datos)
     return c ^ 0xFFFFFFFFu;
 }
 
-QByteArray comprobacion(QByteArrayView datos)
-{
-    return QByteArray::number(crc32(datos), 16).rightJustified(8, '0');
-}
-
 // The data of a line and its check after its last tab: the data, when the
 // check is right.
 std::optional<QByteArrayView> comprobada(QByteArrayView linea)
@@ -66,7 +61,7 @@ std::optional<QByteArrayView> comprobada(QByteArrayView linea)
     if (corte < 0)
         return std::nullopt;
     const QByteArrayView datos = linea.first(corte);
-    if (linea.sliced(corte + 1) != comprobacion(datos))
+    if (linea.sliced(corte + 1) != DiarioPedido::comprobacion(datos))
         return std::nullopt;
     return datos;
 }
@@ -166,7 +161,7 @@ QByteArray cabeceraDe(const QByteArray &id, const QList<QByteArray> &absorbidos,
     if (version == 1)
         return Formato + '1' + '\n';
     const QByteArray datos = Formato + QByteArray::number(version) + '\t' + id + '\t' + absorbidos.join(' ');
-    return datos + '\t' + comprobacion(datos) + '\n';
+    return datos + '\t' + DiarioPedido::comprobacion(datos) + '\n';
 }
 
 // Reads a journal as it comes, a piece at a time, line by line.
@@ -313,6 +308,11 @@ QByteArray DiarioPedido::cabecera(int version)
     return cabeceraDe(idNuevo(), {}, version);
 }
 
+QByteArray DiarioPedido::comprobacion(QByteArrayView datos)
+{
+    return QByteArray::number(crc32(datos), 16).rightJustified(8, '0');
+}
+
 QByteArray DiarioPedido::registro(const Linea &linea)
 {
     const QByteArray datos = (escapar(QString(linea.separador)) + u'\t' + escapar(linea.importe) + u'\t'
@@ -406,9 +406,12 @@ bool DiarioPedido::reescribir()
 bool DiarioPedido::escribirEntero(const QString &ruta, const QByteArray &datos, platform::LockedFile &salida)
 {
     const QString primera = ruta + Nuevo;
-    if (!salida.create(primera))
-        return fallarSistema(salida.error());
-    int codigo = paso(Paso::Escribir);
+    int codigo = paso(Paso::Crear);
+    if (codigo == 0 && !salida.create(primera))
+        codigo = salida.error();
+    if (codigo != 0)
+        return fallarSistema(codigo);
+    codigo = paso(Paso::Escribir);
     if (codigo == 0 && !salida.write(datos))
         codigo = salida.error();
     if (codigo == 0)
@@ -554,12 +557,12 @@ DiarioPedido::Revision DiarioPedido::revisar()
     QList<Candidato> candidatos;
     for (const QString &nombre : nombres) {
         const QString ruta = carpeta.filePath(nombre);
-        if (nombre.startsWith(PrefijoApartado)) {
+        const bool esNuevo = nombre.endsWith(Extension + Nuevo);
+        if (nombre.startsWith(PrefijoApartado) && !esNuevo) {
             if (nombre.endsWith(Extension))
                 tomarCabecera(ruta);
             continue;
         }
-        const bool esNuevo = nombre.endsWith(Extension + Nuevo);
         if ((!esNuevo && !nombre.endsWith(Extension)) || ruta == m_ruta)
             continue;
         if (std::any_of(m_absorbidos.begin(), m_absorbidos.end(), [&ruta](const Absorbido &a) { return a.ruta == ruta; }))
@@ -567,8 +570,9 @@ DiarioPedido::Revision DiarioPedido::revisar()
         platform::LockedFile archivo;
         const platform::LockedFile::Opened abierto = archivo.openExisting(ruta, TamanoMaximo);
         if (esNuevo) {
-            // A window stopped while writing its first journal left only
-            // its first version: those lines were never shown.
+            // A window stopped while writing a journal (or a file of orders
+            // set aside) left only its first version: the files it was to
+            // take the place of are still there.
             if (abierto == platform::LockedFile::Opened::Yes)
                 (void)platform::RemoveFile(ruta);
             continue;

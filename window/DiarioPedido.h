@@ -88,7 +88,7 @@ public:
     };
 
     // The steps that reach the disk, in the order a journal takes them.
-    enum class Paso { Escribir, Sincronizar, Renombrar, SincronizarCarpeta, Borrar };
+    enum class Paso { Crear, Escribir, Sincronizar, Renombrar, SincronizarCarpeta, Borrar };
     // Runs before each step; a system error code it gives makes the step
     // fail with that error. Tests stop the program there or fail the disk.
     using Gancho = std::function<int(Paso)>;
@@ -138,6 +138,8 @@ public:
     [[nodiscard]] static Lectura leerBytes(QByteArrayView datos);
     [[nodiscard]] static QByteArray cabecera(int version = Version);
     [[nodiscard]] static QByteArray registro(const Linea &linea);
+    // The check that ends a line, after its last tab: of the data before it.
+    [[nodiscard]] static QByteArray comprobacion(QByteArrayView datos);
 
 private:
     // A journal whose lines this window's journal holds, still to be removed.
