@@ -4,8 +4,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QLayout>
 #include <QTest>
 
 #include <stdexcept>
@@ -208,17 +206,7 @@ void TestMessageBoxes::boxHoldsItsContents()
 
     QStringList outside;
     const VigiaCajas watcher(VigiaCajas::Respuesta::hacer([&outside](QMessageBox *box) {
-        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-        if (label == nullptr || !box->rect().contains(label->geometry())
-            || label->height() < label->heightForWidth(label->width()))
-            outside << QStringLiteral("text");
-        for (const QAbstractButton *button : box->buttons()) {
-            if (!box->rect().contains(button->mapTo(box, button->rect().topLeft()))
-                || !box->rect().contains(button->mapTo(box, button->rect().bottomRight())))
-                outside << button->text();
-        }
-        if (box->height() < box->layout()->totalHeightForWidth(box->width()))
-            outside << QStringLiteral("%1x%2").arg(box->width()).arg(box->height());
+        outside = VigiaCajas::fueraDeLaCaja(box);
         box->buttons().front()->click();
         return true;
     }));
