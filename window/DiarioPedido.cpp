@@ -349,21 +349,25 @@ bool DiarioPedido::anotar(const Linea &linea)
     return guardar();
 }
 
+int DiarioPedido::escribirYSincronizar(platform::LockedFile &archivo, QByteArrayView datos) const
+{
+    int codigo = paso(Paso::Escribir);
+    if (codigo == 0 && !archivo.write(datos))
+        codigo = archivo.error();
+    if (codigo == 0)
+        codigo = paso(Paso::Sincronizar);
+    if (codigo == 0 && !archivo.sync())
+        codigo = archivo.error();
+    return codigo;
+}
+
 // The file is written without a buffer of the program's: a line goes to the
 // system in one write, and the sync then waits for the disk.
 bool DiarioPedido::guardar()
 {
     if (!m_archivo.isOpen() || m_reescribir)
         return reescribir();
-    const QByteArrayView nuevas = QByteArrayView(m_lineas).sliced(m_enArchivo);
-    int codigo = paso(Paso::Escribir);
-    if (codigo == 0 && !m_archivo.write(nuevas))
-        codigo = m_archivo.error();
-    if (codigo == 0)
-        codigo = paso(Paso::Sincronizar);
-    if (codigo == 0 && !m_archivo.sync())
-        codigo = m_archivo.error();
-    if (codigo != 0) {
+    if (const int codigo = escribirYSincronizar(m_archivo, QByteArrayView(m_lineas).sliced(m_enArchivo)); codigo != 0) {
         // Part of it may have reached the file: a new journal holds it all.
         m_reescribir = true;
         return fallarSistema(codigo);
@@ -411,13 +415,7 @@ bool DiarioPedido::escribirEntero(const QString &ruta, const QByteArray &datos, 
         codigo = salida.error();
     if (codigo != 0)
         return fallarSistema(codigo);
-    codigo = paso(Paso::Escribir);
-    if (codigo == 0 && !salida.write(datos))
-        codigo = salida.error();
-    if (codigo == 0)
-        codigo = paso(Paso::Sincronizar);
-    if (codigo == 0 && !salida.sync())
-        codigo = salida.error();
+    codigo = escribirYSincronizar(salida, datos);
     if (codigo == 0)
         codigo = paso(Paso::Renombrar);
     if (codigo == 0)

@@ -154,6 +154,8 @@ private:
     [[nodiscard]] int paso(Paso paso) const;
     bool fallar(const QString &motivo);
     bool fallarSistema(int codigo);
+    // 0, or the system's error code.
+    [[nodiscard]] int escribirYSincronizar(platform::LockedFile &archivo, QByteArrayView datos) const;
     [[nodiscard]] bool guardar();
     [[nodiscard]] bool reescribir();
     [[nodiscard]] bool escribirEntero(const QString &ruta, const QByteArray &datos, platform::LockedFile &salida);

@@ -26,41 +26,6 @@ LockedFile::Opened lockOrHeld(int fd, int &error)
 
 } // namespace
 
-LockedFile::~LockedFile()
-{
-    close();
-}
-
-LockedFile::LockedFile(LockedFile &&other) noexcept
-    : m_handle(std::exchange(other.m_handle, -1))
-    , m_size(other.m_size)
-    , m_error(other.m_error)
-{
-}
-
-LockedFile &LockedFile::operator=(LockedFile &&other) noexcept
-{
-    if (this != &other) {
-        close();
-        m_handle = std::exchange(other.m_handle, -1);
-        m_size = other.m_size;
-        m_error = other.m_error;
-    }
-    return *this;
-}
-
-bool LockedFile::fail(int code)
-{
-    m_error = code;
-    close();
-    return false;
-}
-
-bool LockedFile::isOpen() const
-{
-    return m_handle >= 0;
-}
-
 LockedFile::Opened LockedFile::openExisting(const QString &path, qint64 sizeLimit, Locking locking)
 {
     close();

@@ -34,41 +34,6 @@ constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELET
 
 } // namespace
 
-LockedFile::~LockedFile()
-{
-    close();
-}
-
-LockedFile::LockedFile(LockedFile &&other) noexcept
-    : m_handle(std::exchange(other.m_handle, -1))
-    , m_size(other.m_size)
-    , m_error(other.m_error)
-{
-}
-
-LockedFile &LockedFile::operator=(LockedFile &&other) noexcept
-{
-    if (this != &other) {
-        close();
-        m_handle = std::exchange(other.m_handle, -1);
-        m_size = other.m_size;
-        m_error = other.m_error;
-    }
-    return *this;
-}
-
-bool LockedFile::fail(int code)
-{
-    m_error = code;
-    close();
-    return false;
-}
-
-bool LockedFile::isOpen() const
-{
-    return m_handle != -1;
-}
-
 LockedFile::Opened LockedFile::openExisting(const QString &path, qint64 sizeLimit, Locking locking)
 {
     close();

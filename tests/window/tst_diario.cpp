@@ -118,6 +118,15 @@ QStringList textos(const QList<DiarioPedido::Linea> &lineas)
     return resultado;
 }
 
+// The lines of the one journal left in the folder, or how many there are instead.
+QStringList textosDelDiario(const QString &carpeta)
+{
+    const QStringList quedan = diarios(carpeta);
+    if (quedan.size() != 1)
+        return {QStringLiteral("%1 journals").arg(quedan.size())};
+    return textos(DiarioPedido::leer(QDir(carpeta).filePath(quedan.front())).lineas);
+}
+
 QStringList lineasDe(const QString &memo)
 {
     return memo.isEmpty() ? QStringList() : memo.split(u'\n');
@@ -639,9 +648,7 @@ void TestDiario::dosVentanasALaVez()
     mostrar(*ventana, respuestas, 1);
     QCOMPARE(memo(*ventana), m_mostrado[2].memo + u'\n' + m_mostrado[3].memo);
     QCOMPARE(respuestas.cajas()[0].texto, preguntaVarios(2, 5, total(*ventana)));
-    const QStringList quedan = diarios(carpeta.path());
-    QCOMPARE(quedan.size(), 1);
-    QCOMPARE(DiarioPedido::leer(QDir(carpeta.path()).filePath(quedan.front())).lineas.size(), 5);
+    QCOMPARE(textosDelDiario(carpeta.path()), lineasDe(memo(*ventana)));
 }
 
 void TestDiario::matarAlAzar_data()
@@ -901,9 +908,7 @@ void TestDiario::deOtroUsuario()
     mostrar(*ventana, respuestas, 1);
     QCOMPARE(lineasDe(memo(*ventana)), textos({lineaFija(1), lineaFija(2)}));
     QVERIFY(!QFile::exists(ruta));
-    const QStringList quedan = diarios(carpeta.path());
-    QCOMPARE(quedan.size(), 1);
-    QCOMPARE(DiarioPedido::leer(QDir(carpeta.path()).filePath(quedan.front())).lineas.size(), 2);
+    QCOMPARE(textosDelDiario(carpeta.path()), textos({lineaFija(1), lineaFija(2)}));
 }
 
 void TestDiario::noEsUnPedido_data()
@@ -1062,11 +1067,9 @@ void TestDiario::matarAlRestaurar()
             QVERIFY2(ofrecidas == textos(todas) && apartadas.isEmpty(), donde);
         }
         // What was offered is now this window's journal alone.
-        const QStringList quedan = diarios(carpeta.path());
-        QVERIFY2(quedan.size() == (ofrecidas.isEmpty() ? 0 : 1), donde);
+        QVERIFY2(ofrecidas.isEmpty() ? diarios(carpeta.path()).isEmpty() : textosDelDiario(carpeta.path()) == ofrecidas,
+                 donde);
         QVERIFY2(archivos(carpeta.path(), QStringLiteral("*.nuevo")).isEmpty(), donde);
-        if (!quedan.isEmpty())
-            QVERIFY2(DiarioPedido::leer(QDir(carpeta.path()).filePath(quedan.front())).lineas == todas, donde);
         if (parada.terminada) {
             m_pasosRestaurar << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(QTest::currentDataTag())).arg(parada.paso);
             break;
