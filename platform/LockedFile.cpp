@@ -36,6 +36,22 @@ bool LockedFile::fail(int code)
     return false;
 }
 
+// A full disk may take part of it and then refuse the rest.
+bool LockedFile::write(QByteArrayView data)
+{
+    const char *next = data.data();
+    qint64 left = data.size();
+    while (left > 0) {
+        const qint64 written = writeSome(next, left);
+        if (written < 0)
+            return false;
+        next += written;
+        left -= written;
+        m_size += written;
+    }
+    return true;
+}
+
 bool LockedFile::isOpen() const
 {
     return m_handle != -1;

@@ -58,6 +58,9 @@ public:
 
 private:
     bool fail(int code);
+    // Writes at the end as much of it as the system takes at once: the
+    // count, or -1 with the error kept.
+    [[nodiscard]] qint64 writeSome(const char *data, qint64 size);
 
     // A file descriptor, or a Windows handle.
     qintptr m_handle = -1;

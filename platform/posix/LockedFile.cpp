@@ -94,28 +94,18 @@ LockedFile::Opened LockedFile::lockFolder(const QString &folder)
     return locked;
 }
 
-bool LockedFile::write(QByteArrayView data)
+qint64 LockedFile::writeSome(const char *data, qint64 size)
 {
-    const char *next = data.data();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t written = ::write(int(m_handle), next, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            m_error = errno;
-            return false;
-        }
-        // A full disk may take part of it and then refuse the rest.
-        if (written == 0) {
-            m_error = ENOSPC;
-            return false;
-        }
-        next += written;
-        left -= written;
-        m_size += written;
+    for (;;) {
+        const ssize_t written = ::write(int(m_handle), data, size_t(size));
+        if (written > 0)
+            return written;
+        if (written < 0 && errno == EINTR)
+            continue;
+        // Nothing taken at all: a full disk.
+        m_error = written < 0 ? errno : ENOSPC;
+        return -1;
     }
-    return true;
 }
 
 bool LockedFile::sync()

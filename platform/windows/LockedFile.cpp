@@ -107,30 +107,22 @@ LockedFile::Opened LockedFile::lockFolder(const QString &folder)
     return locked;
 }
 
-bool LockedFile::write(QByteArrayView data)
+qint64 LockedFile::writeSome(const char *data, qint64 size)
 {
     if (!::SetFilePointerEx(asHandle(m_handle), LARGE_INTEGER{}, nullptr, FILE_END)) {
         m_error = int(::GetLastError());
-        return false;
+        return -1;
     }
-    const char *next = data.data();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const DWORD chunk = DWORD(qMin<qsizetype>(left, 1 << 30));
-        DWORD written = 0;
-        if (!::WriteFile(asHandle(m_handle), next, chunk, &written, nullptr)) {
-            m_error = int(::GetLastError());
-            return false;
-        }
-        if (written == 0) {
-            m_error = ERROR_DISK_FULL;
-            return false;
-        }
-        next += written;
-        left -= written;
-        m_size += written;
+    DWORD written = 0;
+    if (!::WriteFile(asHandle(m_handle), data, DWORD(qMin<qint64>(size, 1 << 30)), &written, nullptr)) {
+        m_error = int(::GetLastError());
+        return -1;
     }
-    return true;
+    if (written == 0) {
+        m_error = ERROR_DISK_FULL;
+        return -1;
+    }
+    return written;
 }
 
 bool LockedFile::sync()
