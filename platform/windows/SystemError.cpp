@@ -6,6 +6,9 @@ namespace platform {
 
 namespace {
 
+// Not in MinGW's headers.
+constexpr DWORD ErrorDiskQuotaExceeded = 1295;
+
 // The errors a file on a disk meets, in the program's language whatever the
 // system's.
 QString knownText(DWORD code)
@@ -13,7 +16,7 @@ QString knownText(DWORD code)
     switch (code) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return QStringLiteral("no queda espacio en el disco");
-    case ERROR_DISK_QUOTA_EXCEEDED: return QStringLiteral("se ha agotado el espacio de disco asignado al usuario");
+    case ErrorDiskQuotaExceeded: return QStringLiteral("se ha agotado el espacio de disco asignado al usuario");
     case ERROR_ACCESS_DENIED: return QStringLiteral("permiso denegado");
     case ERROR_WRITE_PROTECT: return QStringLiteral("el disco es de solo lectura");
     case ERROR_CRC:
