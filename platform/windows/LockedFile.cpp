@@ -88,14 +88,17 @@ bool LockedFile::create(const QString &path)
     return true;
 }
 
-// Windows locks no folder: a hidden file in it stands for the folder.
+// Windows locks no folder: a hidden file in it stands for the folder. It
+// goes when the last process that opened it closes it, however it ends, so
+// the folder is left as it was (and an uninstaller finds it empty).
 LockedFile::Opened LockedFile::lockFolder(const QString &folder)
 {
     close();
     m_error = 0;
     const QString path = QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral(".bloqueo-carpeta")));
     const HANDLE handle = ::CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), GENERIC_READ | GENERIC_WRITE,
-                                        ShareAll, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+                                        ShareAll, nullptr, OPEN_ALWAYS,
+                                        FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         m_error = int(::GetLastError());
         return Opened::Failed;
