@@ -63,9 +63,11 @@ arrancar() {
 }
 
 # Waits for a box of the window (one that belongs to it): its id in $pregunta.
+# A program just started asks once its window is on screen, which under a
+# loaded machine takes a while.
 esperar_caja() {
   pregunta=''
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     pregunta=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$ventana" | while read -r w; do
       xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep -q "$(printf '0x%x' "$ventana")" && echo "$w"; done | head -n1) || true
     [[ -n $pregunta ]] && break
