@@ -2,15 +2,19 @@
 
 #include <QString>
 
-class QFileDevice;
-
 namespace platform {
 
-// Waits until what was written to an open file is on the disk, not only in
-// the system's cache: a power cut afterwards keeps it. False on failure.
-[[nodiscard]] bool SyncFile(QFileDevice &file);
+// Each gives 0, or the system's code of the failure (errno, or GetLastError
+// on Windows), which SystemErrorText() tells in words.
 
-// The same for a folder's entries: a file created or renamed in it stays so.
-[[nodiscard]] bool SyncFolder(const QString &folder);
+// Waits until a folder's entries are on the disk: a file created, renamed or
+// removed in it stays so after a power cut.
+[[nodiscard]] int SyncFolder(const QString &folder);
+
+// Removes a file (a symbolic link itself, never what it points to).
+[[nodiscard]] int RemoveFile(const QString &path);
+
+// Gives a file a new name in the same folder; fails if that name is taken.
+[[nodiscard]] int RenameFile(const QString &from, const QString &to);
 
 } // namespace platform

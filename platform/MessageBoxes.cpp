@@ -123,7 +123,16 @@ private:
         const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + TitleBarButtons;
         const int widest = screenArea.width() - frame.left() - frame.right();
         const int tallest = screenArea.height() - frame.top() - frame.bottom();
-        int w = qMin(qMax(width(), titleWidth), widest);
+        // Sized after the layout, laid out first with the box's own font: a
+        // size read from a box whose label has not laid its text out yet is
+        // that of a box without text or buttons.
+        ensurePolished();
+        QSize least = minimumSizeHint();
+        if (layout() != nullptr) {
+            layout()->activate();
+            least = least.expandedTo(layout()->totalMinimumSize());
+        }
+        int w = qMin(qMax(qMax(width(), least.width()), titleWidth), widest);
         // A wrapped text too tall for the screen gets a wider box, up to the
         // screen's width.
         if (layout() != nullptr && layout()->hasHeightForWidth() && layout()->totalHeightForWidth(w) > tallest) {
@@ -134,9 +143,9 @@ private:
             }
             w = fits;
         }
-        int h = height();
-        if (w != width() && layout() != nullptr && layout()->hasHeightForWidth())
-            h = layout()->totalHeightForWidth(w);
+        int h = qMax(height(), least.height());
+        if (layout() != nullptr && layout()->hasHeightForWidth())
+            h = qMax(layout()->totalHeightForWidth(w), least.height());
         h = qMin(h, tallest);
         if (w != width() || h != height())
             setFixedSize(w, h);

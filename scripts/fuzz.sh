@@ -32,19 +32,20 @@ if [[ -z $build ]]; then
   cmake --build "$build" --parallel "$(nproc)"
 fi
 objetivos=("$@")
-[[ ${#objetivos[@]} -gt 0 ]] || objetivos=(fuzz_leer_numero fuzz_float_to_str fuzz_texto fuzz_buscar_codigo fuzz_datos_bomba)
+[[ ${#objetivos[@]} -gt 0 ]] || objetivos=(fuzz_leer_numero fuzz_float_to_str fuzz_texto fuzz_buscar_codigo fuzz_datos_bomba fuzz_diario)
 
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
 
 correr() {
   # A dictionary and an input length that fit the target: ten bytes make a
-  # value; references have at most 13 characters.
+  # value; references have at most 13 characters; a few journal lines.
   local objetivo=$1 opciones=()
   case $objetivo in
     fuzz_leer_numero) opciones=(-dict="$fuentes/numeros.dict" -max_len=512) ;;
     fuzz_float_to_str) opciones=(-max_len=10) ;;
     fuzz_texto) opciones=(-max_len=256) ;;
     fuzz_buscar_codigo | fuzz_datos_bomba) opciones=(-dict="$fuentes/referencias.dict" -max_len=64) ;;
+    fuzz_diario) opciones=(-dict="$fuentes/diario.dict" -max_len=4096) ;;
   esac
   local corpus=$build/corpus/$objetivo
   $nuevo && rm -rf "$corpus"

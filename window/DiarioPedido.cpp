@@ -1,12 +1,15 @@
 #include "DiarioPedido.h"
 
 #include "DiskSync.h"
+#include "SystemError.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QLockFile>
+#include <QRandomGenerator>
+#include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -15,20 +18,24 @@
 namespace {
 
 const QByteArray Formato = QByteArrayLiteral("ConsultarBombasAgua diario de pedido ");
-const QString Patron = QStringLiteral("pedido-*.diario");
+const QString PrefijoPedido = QStringLiteral("pedido");
 const QString PrefijoApartado = QStringLiteral("apartado");
 const QString PrefijoDanado = QStringLiteral("danado");
-// Beside each journal: the mark that its window is running, and the first
-// version of the file, written whole before it takes the journal's name.
-const QString Bloqueo = QStringLiteral(".bloqueo");
+const QString Extension = QStringLiteral(".diario");
+// A journal's first version, written whole before it takes the journal's name.
 const QString Nuevo = QStringLiteral(".nuevo");
+// Beside each journal of the program's first versions: the mark that its
+// window was running.
+const QString BloqueoAntiguo = QStringLiteral(".bloqueo");
+// Files are read in pieces of this size: a journal is never read whole.
+constexpr qsizetype Trozo = 64 * 1024;
 
 QString marcaDeTiempo()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
 }
 
-std::uint32_t crc32(const QByteArray &datos)
+std::uint32_t crc32(QByteArrayView datos)
 {
     static const std::array<std::uint32_t, 256> tabla = [] {
         std::array<std::uint32_t, 256> t{};
@@ -46,18 +53,49 @@ std::uint32_t crc32(const QByteArray &datos)
     return c ^ 0xFFFFFFFFu;
 }
 
-QByteArray comprobacion(const QByteArray &datos)
+// The data of a line and its check after its last tab: the data, when the
+// check is right.
+std::optional<QByteArrayView> comprobada(QByteArrayView linea)
 {
-    return QByteArray::number(crc32(datos), 16).rightJustified(8, '0');
+    const qsizetype corte = linea.lastIndexOf('\t');
+    if (corte < 0)
+        return std::nullopt;
+    const QByteArrayView datos = linea.first(corte);
+    if (linea.sliced(corte + 1) != DiarioPedido::comprobacion(datos))
+        return std::nullopt;
+    return datos;
+}
+
+QByteArray idNuevo()
+{
+    std::array<quint32, 4> azar{};
+    QRandomGenerator::system()->fillRange(azar.data(), azar.size());
+    return QByteArray(reinterpret_cast<const char *>(azar.data()), sizeof(azar)).toHex();
+}
+
+bool esId(QByteArrayView id)
+{
+    return !id.isEmpty() && !id.contains(' ') && !id.contains('\t') && !id.contains('\n') && !id.contains('\r');
 }
 
 // Fields are separated by tabs and records by line feeds: neither may occur
-// inside a field.
+// inside a field. A UTF-16 code unit that is half of no character (a lone
+// surrogate, which UTF-8 cannot hold) is written by its number.
 QString escapar(const QString &texto)
 {
     QString resultado;
     resultado.reserve(texto.size());
-    for (const QChar c : texto) {
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (c.isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate()) {
+            resultado += c;
+            resultado += texto[++i];
+            continue;
+        }
+        if (c.isSurrogate()) {
+            resultado += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+            continue;
+        }
         switch (c.unicode()) {
         case u'\\': resultado += QStringLiteral("\\\\"); break;
         case u'\t': resultado += QStringLiteral("\\t"); break;
@@ -85,21 +123,28 @@ std::optional<QString> desescapar(QStringView texto)
         case u't': resultado += u'\t'; break;
         case u'n': resultado += u'\n'; break;
         case u'r': resultado += u'\r'; break;
+        case u'u': {
+            bool numero = false;
+            const QStringView cifras = texto.sliced(i + 1).first(qMin<qsizetype>(4, texto.size() - i - 1));
+            const uint codigo = cifras.size() == 4 ? cifras.toUInt(&numero, 16) : 0;
+            if (!numero || !QChar::isSurrogate(codigo) || cifras.startsWith(u'+') || cifras.startsWith(u'-'))
+                return std::nullopt;
+            resultado += QChar(char16_t(codigo));
+            i += 4;
+            break;
+        }
         default: return std::nullopt;
         }
     }
     return resultado;
 }
 
-std::optional<DiarioPedido::Linea> leerRegistro(const QByteArray &registro)
+std::optional<DiarioPedido::Linea> leerRegistro(QByteArrayView registro)
 {
-    const qsizetype corte = registro.lastIndexOf('\t');
-    if (corte < 0)
+    const std::optional<QByteArrayView> datos = comprobada(registro);
+    if (!datos)
         return std::nullopt;
-    const QByteArray datos = registro.left(corte);
-    if (registro.mid(corte + 1) != comprobacion(datos))
-        return std::nullopt;
-    const QString texto = QString::fromUtf8(datos);
+    const QString texto = QString::fromUtf8(*datos);
     const QList<QStringView> campos = QStringView(texto).split(u'\t');
     if (campos.size() != 3)
         return std::nullopt;
@@ -111,52 +156,161 @@ std::optional<DiarioPedido::Linea> leerRegistro(const QByteArray &registro)
     return DiarioPedido::Linea{*linea, *importe, separador->front()};
 }
 
-// The bytes up to the end of the last whole line.
-qsizetype hastaUltimaLinea(const QString &archivo)
+QByteArray cabeceraDe(const QByteArray &id, const QList<QByteArray> &absorbidos, int version = DiarioPedido::Version)
 {
-    QFile f(archivo);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    return f.readAll().lastIndexOf('\n') + 1;
+    if (version == 1)
+        return Formato + '1' + '\n';
+    const QByteArray datos = Formato + QByteArray::number(version) + '\t' + id + '\t' + absorbidos.join(' ');
+    return datos + '\t' + DiarioPedido::comprobacion(datos) + '\n';
 }
 
-std::unique_ptr<QLockFile> bloqueoDe(const QString &archivo)
+// Reads a journal as it comes, a piece at a time, line by line.
+class Lector
 {
-    auto bloqueo = std::make_unique<QLockFile>(archivo + Bloqueo);
-    // Held for as long as the window runs, however long: only a window that
-    // is no longer running gives its journal up.
-    bloqueo->setStaleLockTime(0);
-    if (!bloqueo->tryLock(0))
-        return nullptr;
-    return bloqueo;
+public:
+    explicit Lector(bool soloCabecera = false)
+        : m_soloCabecera(soloCabecera)
+    {
+    }
+
+    // False once nothing more needs reading.
+    bool dar(QByteArrayView trozo)
+    {
+        while (!trozo.isEmpty() && !listo()) {
+            const qsizetype fin = trozo.indexOf('\n');
+            if (fin < 0) {
+                m_resto += trozo;
+                return true;
+            }
+            if (m_resto.isEmpty()) {
+                linea(trozo.first(fin));
+            } else {
+                m_resto += trozo.first(fin);
+                linea(m_resto);
+                m_resto.clear();
+            }
+            trozo = trozo.sliced(fin + 1);
+        }
+        return !listo();
+    }
+
+    DiarioPedido::Lectura terminar(const QString &motivo = {})
+    {
+        if (!motivo.isEmpty())
+            fallar(motivo);
+        else if (!m_cabecera && m_lectura.motivo.isEmpty())
+            fallar(QStringLiteral("está cortado"));
+        m_lectura.ultimaRota = m_lectura.motivo.isEmpty() && !m_resto.isEmpty() && !m_soloCabecera;
+        return std::move(m_lectura);
+    }
+
+private:
+    bool listo() const { return !m_lectura.motivo.isEmpty() || (m_soloCabecera && m_cabecera); }
+
+    void fallar(const QString &motivo)
+    {
+        m_lectura.lineas.clear();
+        m_lectura.absorbidos.clear();
+        m_lectura.motivo = motivo;
+    }
+
+    void linea(QByteArrayView linea)
+    {
+        ++m_numero;
+        if (m_cabecera) {
+            if (const std::optional<DiarioPedido::Linea> leida = leerRegistro(linea))
+                m_lectura.lineas << *leida;
+            else
+                fallar(QStringLiteral("su línea %1 está dañada").arg(m_numero));
+            return;
+        }
+        m_cabecera = true;
+        if (!linea.startsWith(Formato)) {
+            fallar(QStringLiteral("no es un pedido guardado por este programa"));
+            return;
+        }
+        const QByteArrayView resto = linea.sliced(Formato.size());
+        const qsizetype tab = resto.indexOf('\t');
+        bool esNumero = false;
+        const int version = (tab < 0 ? resto : resto.first(tab)).toInt(&esNumero);
+        if (!esNumero || version < 1) {
+            fallar(QStringLiteral("no es un pedido guardado por este programa"));
+        } else if (version > DiarioPedido::Version) {
+            fallar(QStringLiteral("lo guardó una versión más nueva del programa"));
+        } else if (version == 1) {
+            if (tab >= 0)
+                fallar(QStringLiteral("su línea 1 está dañada"));
+        } else if (!cabeceraActual(linea)) {
+            fallar(QStringLiteral("su línea 1 está dañada"));
+        }
+    }
+
+    bool cabeceraActual(QByteArrayView linea)
+    {
+        const std::optional<QByteArrayView> datos = comprobada(linea);
+        if (!datos)
+            return false;
+        const QList<QByteArray> campos = datos->toByteArray().split('\t');
+        if (campos.size() != 3 || !esId(campos[1]))
+            return false;
+        m_lectura.id = campos[1];
+        for (const QByteArray &id : campos[2].split(' ')) {
+            if (!id.isEmpty())
+                m_lectura.absorbidos << id;
+        }
+        return true;
+    }
+
+    bool m_soloCabecera;
+    bool m_cabecera = false;
+    int m_numero = 0;
+    QByteArray m_resto;
+    DiarioPedido::Lectura m_lectura;
+};
+
+DiarioPedido::Lectura leerAbierto(platform::LockedFile &archivo, bool soloCabecera = false)
+{
+    Lector lector(soloCabecera);
+    QByteArray trozo(Trozo, Qt::Uninitialized);
+    for (;;) {
+        const qint64 leidos = archivo.read(trozo.data(), trozo.size());
+        if (leidos < 0)
+            return lector.terminar(QStringLiteral("no se puede leer (%1)").arg(platform::SystemErrorText(archivo.error())));
+        if (leidos == 0 || !lector.dar(QByteArrayView(trozo).first(leidos)))
+            return lector.terminar();
+    }
 }
+
+QString demasiadoGrande(qint64 tamano)
+{
+    return QStringLiteral("es demasiado grande para ser un pedido (%1 MB)").arg(tamano / (1024 * 1024));
+}
+
+const QString NoEsArchivo = QStringLiteral("no es un archivo normal");
 
 // Windows of one process started within the same millisecond still get
-// journals of their own.
+// journals of their own, and each new journal of a window a name of its own.
 std::atomic_int creados = 0;
 
 } // namespace
 
-DiarioPedido::DiarioPedido(QString carpeta, std::function<void()> trasEscribir)
+DiarioPedido::DiarioPedido(QString carpeta, Gancho gancho)
     : m_carpeta(std::move(carpeta))
-    , m_trasEscribir(std::move(trasEscribir))
-    , m_nombre(QStringLiteral("pedido-%1-%2-%3.diario")
-                   .arg(marcaDeTiempo())
-                   .arg(QCoreApplication::applicationPid())
-                   .arg(++creados, 3, 10, QChar(u'0')))
+    , m_gancho(std::move(gancho))
+    , m_sello(QStringLiteral("%1-%2").arg(marcaDeTiempo()).arg(QCoreApplication::applicationPid()))
 {
 }
 
 DiarioPedido::~DiarioPedido() = default;
 
-QString DiarioPedido::archivo() const
-{
-    return m_archivo.fileName();
-}
-
 QByteArray DiarioPedido::cabecera(int version)
 {
-    return Formato + QByteArray::number(version) + '\n';
+    return cabeceraDe(idNuevo(), {}, version);
+}
+
+QByteArray DiarioPedido::comprobacion(QByteArrayView datos)
+{
+    return QByteArray::number(crc32(datos), 16).rightJustified(8, '0');
 }
 
 QByteArray DiarioPedido::registro(const Linea &linea)
@@ -167,203 +321,410 @@ QByteArray DiarioPedido::registro(const Linea &linea)
     return datos + '\t' + comprobacion(datos) + '\n';
 }
 
-bool DiarioPedido::anotar(const Linea &linea)
+int DiarioPedido::paso(Paso paso) const
 {
-    if (!m_error.isEmpty())
-        return false;
-    return m_archivo.isOpen() ? escribir(registro(linea)) : crear(registro(linea));
+    return m_gancho ? m_gancho(paso) : 0;
 }
 
 bool DiarioPedido::fallar(const QString &motivo)
 {
     m_error = motivo;
-    m_archivo.close();
     return false;
 }
 
-// The journal appears whole, with its first line, or not at all.
-bool DiarioPedido::crear(const QByteArray &lineas)
+bool DiarioPedido::fallarSistema(int codigo)
+{
+    return fallar(platform::SystemErrorText(codigo));
+}
+
+QString DiarioPedido::nombreNuevo(const QString &prefijo)
+{
+    return QDir(m_carpeta).filePath(
+        QStringLiteral("%1-%2-%3%4").arg(prefijo, m_sello).arg(++creados, 3, 10, QChar(u'0')).arg(Extension));
+}
+
+bool DiarioPedido::anotar(const Linea &linea)
+{
+    m_lineas += registro(linea);
+    return guardar();
+}
+
+int DiarioPedido::escribirYSincronizar(platform::LockedFile &archivo, QByteArrayView datos) const
+{
+    int codigo = paso(Paso::Escribir);
+    if (codigo == 0 && !archivo.write(datos))
+        codigo = archivo.error();
+    if (codigo == 0)
+        codigo = paso(Paso::Sincronizar);
+    if (codigo == 0 && !archivo.sync())
+        codigo = archivo.error();
+    return codigo;
+}
+
+// The file is written without a buffer of the program's: a line goes to the
+// system in one write, and the sync then waits for the disk.
+bool DiarioPedido::guardar()
+{
+    if (!m_archivo.isOpen() || m_reescribir)
+        return reescribir();
+    if (const int codigo = escribirYSincronizar(m_archivo, QByteArrayView(m_lineas).sliced(m_enArchivo)); codigo != 0) {
+        // Part of it may have reached the file: a new journal holds it all.
+        m_reescribir = true;
+        return fallarSistema(codigo);
+    }
+    m_enArchivo = m_lineas.size();
+    m_error.clear();
+    (void)retirar();
+    return true;
+}
+
+// A new journal with every line of the order, which takes the place of this
+// window's journal so far and of the journals it took over.
+bool DiarioPedido::reescribir()
 {
     if (!QDir().mkpath(m_carpeta))
         return fallar(QStringLiteral("no se puede crear la carpeta"));
-    const QString ruta = QDir(m_carpeta).filePath(m_nombre);
-    std::unique_ptr<QLockFile> bloqueo = bloqueoDe(ruta);
-    if (!bloqueo)
-        return fallar(QStringLiteral("no se puede escribir en la carpeta"));
-    QFile nuevo(ruta + Nuevo);
-    if (!nuevo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return fallar(nuevo.errorString());
-    const QByteArray datos = cabecera() + lineas;
-    if (nuevo.write(datos) != datos.size())
-        return fallar(nuevo.errorString());
-    if (m_trasEscribir)
-        m_trasEscribir();
-    if (!platform::SyncFile(nuevo))
-        return fallar(nuevo.errorString());
-    nuevo.close();
-    if (!QFile::rename(ruta + Nuevo, ruta) || !platform::SyncFolder(m_carpeta))
-        return fallar(QStringLiteral("no se puede escribir en la carpeta"));
-    m_archivo.setFileName(ruta);
-    if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return fallar(m_archivo.errorString());
-    m_bloqueo = std::move(bloqueo);
+    QList<QByteArray> absorbidos;
+    for (const Absorbido &absorbido : m_absorbidos)
+        absorbidos << absorbido.id;
+    if (m_archivo.isOpen())
+        absorbidos << m_id;
+    const QString ruta = nombreNuevo(PrefijoPedido);
+    const QByteArray id = idNuevo();
+    platform::LockedFile nuevo;
+    if (!escribirEntero(ruta, cabeceraDe(id, absorbidos) + m_lineas, nuevo))
+        return false;
+    if (m_archivo.isOpen())
+        m_absorbidos.push_back({m_ruta, m_id, std::move(m_archivo)});
+    m_archivo = std::move(nuevo);
+    m_ruta = ruta;
+    m_id = id;
+    m_enArchivo = m_lineas.size();
+    m_reescribir = false;
+    m_error.clear();
+    (void)retirar();
     return true;
 }
 
-// The file is unbuffered: a line goes to the system in one write, and the
-// sync then waits for the disk.
-bool DiarioPedido::escribir(const QByteArray &lineas)
+// The file appears whole under its name, on the disk, or not at all.
+bool DiarioPedido::escribirEntero(const QString &ruta, const QByteArray &datos, platform::LockedFile &salida)
 {
-    if (m_archivo.write(lineas) != lineas.size())
-        return fallar(m_archivo.errorString());
-    if (m_trasEscribir)
-        m_trasEscribir();
-    if (!platform::SyncFile(m_archivo))
-        return fallar(m_archivo.errorString());
+    const QString primera = ruta + Nuevo;
+    int codigo = paso(Paso::Crear);
+    if (codigo == 0 && !salida.create(primera))
+        codigo = salida.error();
+    if (codigo != 0)
+        return fallarSistema(codigo);
+    codigo = escribirYSincronizar(salida, datos);
+    if (codigo == 0)
+        codigo = paso(Paso::Renombrar);
+    if (codigo == 0)
+        codigo = platform::RenameFile(primera, ruta);
+    if (codigo != 0) {
+        // Never shown as a journal: the next start removes it if this fails.
+        (void)platform::RemoveFile(primera);
+        salida.close();
+        return fallarSistema(codigo);
+    }
+    codigo = paso(Paso::SincronizarCarpeta);
+    if (codigo == 0)
+        codigo = platform::SyncFolder(m_carpeta);
+    if (codigo != 0) {
+        (void)platform::RemoveFile(ruta);
+        salida.close();
+        return fallarSistema(codigo);
+    }
     return true;
 }
 
-void DiarioPedido::terminar()
+int DiarioPedido::borrar(const QString &ruta)
 {
-    if (m_archivo.fileName().isEmpty())
-        return;
-    m_archivo.close();
-    QFile::remove(m_archivo.fileName());
-    (void)platform::SyncFolder(m_carpeta);
-    m_archivo.setFileName(QString());
-    m_bloqueo.reset();
+    int codigo = paso(Paso::Borrar);
+    if (codigo == 0)
+        codigo = platform::RemoveFile(ruta);
+    if (codigo == 0)
+        (void)platform::RemoveFile(ruta + BloqueoAntiguo);
+    return codigo;
+}
+
+// Removes the journals whose lines this window's journal holds. One that
+// cannot be removed stays reserved, and is tried again at the next save.
+bool DiarioPedido::retirar()
+{
+    bool todos = true;
+    bool alguno = false;
+    for (auto it = m_absorbidos.begin(); it != m_absorbidos.end();) {
+        if (const int codigo = borrar(it->ruta); codigo != 0) {
+            fallar(QStringLiteral("no se puede borrar %1 (%2)")
+                       .arg(QDir::toNativeSeparators(it->ruta), platform::SystemErrorText(codigo)));
+            todos = false;
+            ++it;
+            continue;
+        }
+        alguno = true;
+        it = m_absorbidos.erase(it);
+    }
+    // Removed but not yet on the disk, a journal would come back beside the
+    // one that names it: the next start removes it again.
+    if (alguno && paso(Paso::SincronizarCarpeta) == 0)
+        (void)platform::SyncFolder(m_carpeta);
+    if (m_absorbidos.empty())
+        soltarCarpeta();
+    return todos;
+}
+
+void DiarioPedido::soltarCarpeta()
+{
+    for (const Absorbido &absorbido : m_absorbidos) {
+        if (!absorbido.propio.isOpen())
+            return;
+    }
+    m_carpetaReservada.close();
+}
+
+bool DiarioPedido::terminar()
+{
+    // The journals it took over go first: while one of them is there, the
+    // journal that holds their lines must stay, or they would be offered again.
+    if (!retirar()) {
+        m_archivo.close();
+        return false;
+    }
+    bool borrado = true;
+    if (m_archivo.isOpen()) {
+        // Removed while still held: no other window can take it meanwhile.
+        if (const int codigo = borrar(m_ruta); codigo != 0)
+            borrado = fallar(QStringLiteral("no se puede borrar %1 (%2)")
+                                 .arg(QDir::toNativeSeparators(m_ruta), platform::SystemErrorText(codigo)));
+        else if (paso(Paso::SincronizarCarpeta) == 0)
+            (void)platform::SyncFolder(m_carpeta);
+        m_archivo.close();
+    }
+    m_lineas.clear();
+    m_enArchivo = 0;
+    m_reescribir = false;
+    m_ruta.clear();
+    m_carpetaReservada.close();
+    return borrado;
+}
+
+DiarioPedido::Danado DiarioPedido::apartarDanado(const QString &ruta, const QString &motivo)
+{
+    const QFileInfo info(ruta);
+    const QString destino = info.dir().filePath(PrefijoDanado + u'-' + marcaDeTiempo() + u'-' + info.fileName());
+    int codigo = platform::RenameFile(ruta, destino);
+    if (codigo == 0) {
+        (void)platform::RemoveFile(ruta + BloqueoAntiguo);
+        codigo = platform::SyncFolder(m_carpeta);
+    }
+    if (codigo != 0)
+        return Danado{ruta, motivo, QString(), platform::SystemErrorText(codigo)};
+    return Danado{ruta, motivo, destino, QString()};
 }
 
 DiarioPedido::Revision DiarioPedido::revisar()
 {
     Revision revision;
     const QDir carpeta(m_carpeta);
-    // A window stopped while writing its first line left only the first
-    // version of its journal: that line was never shown.
-    for (const QString &nombre : carpeta.entryList({Patron + Nuevo}, QDir::Files)) {
-        const QString ruta = carpeta.filePath(nombre.chopped(Nuevo.size()));
-        if (ruta != archivo() && bloqueoDe(ruta))
-            QFile::remove(carpeta.filePath(nombre));
-    }
-    for (const QString &nombre : carpeta.entryList({Patron}, QDir::Files, QDir::Name)) {
+    if (!carpeta.exists())
+        return revision;
+    // Another window is offering or restoring the orders left behind. Where
+    // the folder cannot be locked at all, they are offered all the same.
+    if (!m_carpetaReservada.isOpen() && m_carpetaReservada.lockFolder(m_carpeta) == platform::LockedFile::Opened::HeldElsewhere)
+        return revision;
+
+    // Every entry, whatever it is: a link, a FIFO or a folder under a
+    // journal's name is told, never skipped.
+    const QStringList nombres = carpeta.entryList({PrefijoPedido + u'*', PrefijoApartado + u'*'},
+                                                  QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                  QDir::Name);
+    QSet<QByteArray> absorbidos;
+    const auto tomarCabecera = [&absorbidos](const QString &ruta) {
+        platform::LockedFile archivo;
+        if (archivo.openExisting(ruta, TamanoMaximo, platform::LockedFile::Locking::None) != platform::LockedFile::Opened::Yes)
+            return;
+        const Lectura lectura = leerAbierto(archivo, true);
+        if (lectura.motivo.isEmpty())
+            absorbidos.unite(QSet<QByteArray>(lectura.absorbidos.begin(), lectura.absorbidos.end()));
+    };
+    struct Candidato
+    {
+        Pendiente pendiente;
+        QList<QByteArray> absorbidos;
+    };
+    QList<Candidato> candidatos;
+    for (const QString &nombre : nombres) {
         const QString ruta = carpeta.filePath(nombre);
-        if (nombre == m_nombre || m_reservados.contains(ruta))
+        const bool esNuevo = nombre.endsWith(Extension + Nuevo);
+        if (nombre.startsWith(PrefijoApartado) && !esNuevo) {
+            if (nombre.endsWith(Extension))
+                tomarCabecera(ruta);
             continue;
-        std::shared_ptr<QLockFile> bloqueo = bloqueoDe(ruta);
-        if (!bloqueo)
+        }
+        if ((!esNuevo && !nombre.endsWith(Extension)) || ruta == m_ruta)
             continue;
-        Lectura lectura = leer(ruta);
+        if (std::any_of(m_absorbidos.begin(), m_absorbidos.end(), [&ruta](const Absorbido &a) { return a.ruta == ruta; }))
+            continue;
+        platform::LockedFile archivo;
+        const platform::LockedFile::Opened abierto = archivo.openExisting(ruta, TamanoMaximo);
+        if (esNuevo) {
+            // A window stopped while writing a journal (or a file of orders
+            // set aside) left only its first version: the files it was to
+            // take the place of are still there.
+            if (abierto == platform::LockedFile::Opened::Yes)
+                (void)platform::RemoveFile(ruta);
+            continue;
+        }
+        switch (abierto) {
+        case platform::LockedFile::Opened::HeldElsewhere:
+            // A running window's journal: the journals it names stay its own.
+            tomarCabecera(ruta);
+            continue;
+        case platform::LockedFile::Opened::NotRegular:
+            revision.danados << apartarDanado(ruta, NoEsArchivo);
+            continue;
+        case platform::LockedFile::Opened::TooLarge:
+            revision.danados << apartarDanado(ruta, demasiadoGrande(archivo.size()));
+            continue;
+        case platform::LockedFile::Opened::Failed:
+            revision.danados << Danado{ruta,
+                                       QStringLiteral("no se puede abrir (%1)").arg(platform::SystemErrorText(archivo.error())),
+                                       QString(), QString()};
+            continue;
+        case platform::LockedFile::Opened::Yes:
+            break;
+        }
+        Lectura lectura = leerAbierto(archivo);
+        archivo.close();
         if (!lectura.motivo.isEmpty()) {
-            revision.danados << Danado{ruta, lectura.motivo, moverAparte(ruta, PrefijoDanado)};
+            revision.danados << apartarDanado(ruta, lectura.motivo);
         } else if (lectura.lineas.isEmpty()) {
-            QFile::remove(ruta);
+            (void)borrar(ruta);
         } else {
-            m_reservados.insert(ruta, bloqueo);
-            revision.pendientes << Pendiente{ruta, std::move(lectura.lineas)};
+            absorbidos.unite(QSet<QByteArray>(lectura.absorbidos.begin(), lectura.absorbidos.end()));
+            const QByteArray id = lectura.id.isEmpty() ? nombre.toUtf8() : lectura.id;
+            candidatos << Candidato{Pendiente{ruta, id, std::move(lectura.lineas)}, std::move(lectura.absorbidos)};
         }
     }
+
+    // A journal whose lines another one took over: the program stopped
+    // before it was removed. Its lines are offered in the other one only;
+    // if it cannot be removed, neither is offered.
+    QSet<QByteArray> sinBorrar;
+    for (const Candidato &candidato : std::as_const(candidatos)) {
+        if (!absorbidos.contains(candidato.pendiente.id))
+            continue;
+        if (const int codigo = borrar(candidato.pendiente.archivo); codigo != 0) {
+            sinBorrar << candidato.pendiente.id;
+            revision.danados << Danado{candidato.pendiente.archivo,
+                                       QStringLiteral("sus líneas ya están en otro pedido guardado y no se puede borrar (%1)")
+                                           .arg(platform::SystemErrorText(codigo)),
+                                       QString(), QString()};
+        }
+    }
+    for (Candidato &candidato : candidatos) {
+        if (absorbidos.contains(candidato.pendiente.id))
+            continue;
+        const bool bloqueado = std::any_of(candidato.absorbidos.begin(), candidato.absorbidos.end(),
+                                           [&sinBorrar](const QByteArray &id) { return sinBorrar.contains(id); });
+        if (bloqueado) {
+            revision.danados << Danado{candidato.pendiente.archivo,
+                                       QStringLiteral("tiene las líneas de otro pedido guardado que no se puede borrar"),
+                                       QString(), QString()};
+            continue;
+        }
+        revision.pendientes << std::move(candidato.pendiente);
+    }
+    if (revision.pendientes.isEmpty())
+        soltarCarpeta();
     return revision;
 }
 
-void DiarioPedido::adoptar(const Pendiente &pendiente)
+bool DiarioPedido::adoptar(const QList<Pendiente> &pendientes)
 {
-    if (!m_error.isEmpty())
-        return;
-    if (!m_archivo.isOpen()) {
-        // The first order restored keeps its file, under this window's name;
-        // a line cut short at its end goes before the next is added.
-        const QString ruta = QDir(m_carpeta).filePath(m_nombre);
-        std::unique_ptr<QLockFile> bloqueo = bloqueoDe(ruta);
-        const qsizetype entero = hastaUltimaLinea(pendiente.archivo);
-        if (!bloqueo || entero <= 0 || !QFile::rename(pendiente.archivo, ruta) || !platform::SyncFolder(m_carpeta)) {
-            fallar(QStringLiteral("no se puede escribir en la carpeta"));
-            return;
-        }
-        m_archivo.setFileName(ruta);
-        if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) || !m_archivo.resize(entero)
-            || !platform::SyncFile(m_archivo)) {
-            fallar(m_archivo.errorString());
-            return;
-        }
-        m_bloqueo = std::move(bloqueo);
-    } else {
-        QByteArray lineas;
+    if (pendientes.isEmpty())
+        return true;
+    for (const Pendiente &pendiente : pendientes) {
         for (const Linea &linea : pendiente.lineas)
-            lineas += registro(linea);
-        if (!escribir(lineas))
-            return;
-        QFile::remove(pendiente.archivo);
-        (void)platform::SyncFolder(m_carpeta);
+            m_lineas += registro(linea);
+        m_absorbidos.push_back({pendiente.archivo, pendiente.id, {}});
     }
-    soltar(pendiente.archivo);
+    m_reescribir = true;
+    return guardar();
 }
 
-void DiarioPedido::apartar(const Pendiente &pendiente)
+bool DiarioPedido::apartar(const QList<Pendiente> &pendientes)
 {
-    if (moverAparte(pendiente.archivo, PrefijoApartado).isEmpty())
-        return;
-    soltar(pendiente.archivo);
+    bool apartados = true;
+    if (pendientes.size() == 1) {
+        const QFileInfo info(pendientes.front().archivo);
+        const QString destino = QDir(m_carpeta).filePath(PrefijoApartado + u'-' + marcaDeTiempo() + u'-' + info.fileName());
+        int codigo = paso(Paso::Renombrar);
+        if (codigo == 0)
+            codigo = platform::RenameFile(info.filePath(), destino);
+        if (codigo == 0) {
+            (void)platform::RemoveFile(info.filePath() + BloqueoAntiguo);
+            if (paso(Paso::SincronizarCarpeta) == 0)
+                (void)platform::SyncFolder(m_carpeta);
+        } else {
+            apartados = fallarSistema(codigo);
+        }
+    } else if (pendientes.size() > 1) {
+        // Several orders set aside at once are kept in one file, oldest
+        // first, so that the newest orders set aside keep them all.
+        QList<QByteArray> ids;
+        QByteArray lineas;
+        for (const Pendiente &pendiente : pendientes) {
+            ids << pendiente.id;
+            for (const Linea &linea : pendiente.lineas)
+                lineas += registro(linea);
+        }
+        platform::LockedFile apartado;
+        apartados = escribirEntero(nombreNuevo(PrefijoApartado + u'-' + marcaDeTiempo()), cabeceraDe(idNuevo(), ids) + lineas,
+                                   apartado);
+        apartado.close();
+        for (const Pendiente &pendiente : pendientes) {
+            if (!apartados)
+                break;
+            if (const int codigo = borrar(pendiente.archivo); codigo != 0)
+                apartados = fallar(QStringLiteral("no se puede borrar %1 (%2)")
+                                       .arg(QDir::toNativeSeparators(pendiente.archivo), platform::SystemErrorText(codigo)));
+        }
+        if (apartados && paso(Paso::SincronizarCarpeta) == 0)
+            (void)platform::SyncFolder(m_carpeta);
+    }
+    soltarCarpeta();
     const QDir carpeta(m_carpeta);
-    QStringList apartados = carpeta.entryList({PrefijoApartado + QStringLiteral("-*.diario")}, QDir::Files, QDir::Name);
-    while (apartados.size() > ApartadosGuardados)
-        QFile::remove(carpeta.filePath(apartados.takeFirst()));
-}
-
-// The dated name puts the files set aside in the order they were set aside.
-QString DiarioPedido::moverAparte(const QString &archivo, const QString &prefijo)
-{
-    const QFileInfo info(archivo);
-    const QString destino = info.dir().filePath(prefijo + u'-' + marcaDeTiempo() + u'-' + info.fileName());
-    if (!QFile::rename(archivo, destino))
-        return QString();
-    (void)platform::SyncFolder(info.absolutePath());
-    return destino;
-}
-
-void DiarioPedido::soltar(const QString &archivo)
-{
-    m_reservados.remove(archivo);
+    QStringList guardados = carpeta.entryList({PrefijoApartado + u'*' + Extension}, QDir::Files, QDir::Name);
+    while (guardados.size() > ApartadosGuardados) {
+        const QString viejo = carpeta.filePath(guardados.takeFirst());
+        if (const int codigo = platform::RemoveFile(viejo); codigo != 0)
+            apartados = fallar(QStringLiteral("no se puede borrar %1 (%2)")
+                                   .arg(QDir::toNativeSeparators(viejo), platform::SystemErrorText(codigo)));
+    }
+    return apartados;
 }
 
 DiarioPedido::Lectura DiarioPedido::leer(const QString &archivo)
 {
-    Lectura lectura;
-    QFile f(archivo);
-    if (!f.open(QIODevice::ReadOnly)) {
-        lectura.motivo = f.errorString();
-        return lectura;
+    platform::LockedFile abierto;
+    switch (abierto.openExisting(archivo, TamanoMaximo, platform::LockedFile::Locking::None)) {
+    case platform::LockedFile::Opened::Yes:
+        return leerAbierto(abierto);
+    case platform::LockedFile::Opened::NotRegular:
+        return Lector().terminar(NoEsArchivo);
+    case platform::LockedFile::Opened::TooLarge:
+        return Lector().terminar(demasiadoGrande(abierto.size()));
+    case platform::LockedFile::Opened::HeldElsewhere:
+    case platform::LockedFile::Opened::Failed:
+        break;
     }
-    const QByteArray datos = f.readAll();
-    const qsizetype finCabecera = datos.indexOf('\n');
-    if (finCabecera < 0) {
-        lectura.motivo = QStringLiteral("está cortado");
-        return lectura;
-    }
-    const QByteArray primera = datos.left(finCabecera);
-    bool esNumero = false;
-    const int version = primera.mid(Formato.size()).toInt(&esNumero);
-    if (!primera.startsWith(Formato) || !esNumero || version < 1) {
-        lectura.motivo = QStringLiteral("no es un pedido guardado por este programa");
-        return lectura;
-    }
-    if (version > Version) {
-        lectura.motivo = QStringLiteral("lo guardó una versión más nueva del programa");
-        return lectura;
-    }
-    qsizetype inicio = finCabecera + 1;
-    for (int numero = 2;; ++numero) {
-        const qsizetype fin = datos.indexOf('\n', inicio);
-        if (fin < 0)
-            break;
-        const std::optional<Linea> linea = leerRegistro(datos.mid(inicio, fin - inicio));
-        if (!linea) {
-            lectura.lineas.clear();
-            lectura.motivo = QStringLiteral("su línea %1 está dañada").arg(numero);
-            return lectura;
-        }
-        lectura.lineas << *linea;
-        inicio = fin + 1;
-    }
-    lectura.ultimaRota = inicio < datos.size();
-    return lectura;
+    return Lector().terminar(QStringLiteral("no se puede abrir (%1)").arg(platform::SystemErrorText(abierto.error())));
+}
+
+DiarioPedido::Lectura DiarioPedido::leerBytes(QByteArrayView datos)
+{
+    Lector lector;
+    lector.dar(datos);
+    return lector.terminar();
 }

@@ -1,28 +1,43 @@
 #pragma once
 
+#include "LockedFile.h"
+
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QChar>
-#include <QFile>
-#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <functional>
-#include <memory>
-
-class QLockFile;
+#include <vector>
 
 // The order's journal: every order line, written to the disk before the
 // window shows it, so that an order outlives whatever ends the program
 // (a crash, a kill, a power cut, the end of the session). Each running
-// window has a file of its own in the journal folder, created at its first
+// window has a file of its own in the journal folder, made at its first
 // line and removed when its order ends normally; a file left behind is an
 // order that can be restored at the next start.
 //
+// A journal belongs to a running window while its process holds the
+// system's lock on the file (platform::LockedFile): the system drops the
+// lock with the process, however it ends, so a file nobody holds is an
+// order left behind. Leftovers are taken only under the lock of the whole
+// folder, which a window keeps from reviewing them until every one it took
+// is gone: two windows never offer the same order.
+//
 // The file is UTF-8 text: a first line naming the format and its version,
-// then one line per order line, ended by a line feed (the end mark) and
-// carrying its own CRC-32 (the check). A last line without its end mark
-// was being written when the program stopped: it is dropped, never read.
+// the journal's own identifier and the identifiers of the journals whose
+// lines it took over, then one line per order line. Every line is ended by
+// a line feed (the end mark) and carries its own CRC-32 (the check). A last
+// line without its end mark was being written when the program stopped: it
+// is dropped, never read. Journals of the first version have a first line
+// without identifiers; their file name stands for their identifier.
+//
+// Taking lines over from other journals (restoring, setting several orders
+// aside) writes the new journal whole and sends it to the disk before the
+// old ones are removed; a start that finds an old one still there beside a
+// journal that names it removes it, so no line is offered twice or lost,
+// wherever the program stops.
 class DiarioPedido
 {
 public:
@@ -43,21 +58,27 @@ public:
         // A last line cut short while it was being written.
         bool ultimaRota = false;
         QString motivo;
+        // Empty in the first version's journals.
+        QByteArray id;
+        QList<QByteArray> absorbidos;
     };
 
     // An order that a window no longer running left behind.
     struct Pendiente
     {
         QString archivo;
+        QByteArray id;
         QList<Linea> lineas;
     };
 
-    // A file that could not be read, and where it was moved.
+    // A file that could not be read, and where it was moved; when it could
+    // not be moved, why.
     struct Danado
     {
         QString archivo;
         QString motivo;
         QString apartadoEn;
+        QString sinApartar;
     };
 
     struct Revision
@@ -66,52 +87,99 @@ public:
         QList<Danado> danados;
     };
 
-    static constexpr int Version = 1;
+    // The steps that reach the disk, in the order a journal takes them.
+    enum class Paso { Crear, Escribir, Sincronizar, Renombrar, SincronizarCarpeta, Borrar };
+    // Runs before each step; a system error code it gives makes the step
+    // fail with that error. Tests stop the program there or fail the disk.
+    using Gancho = std::function<int(Paso)>;
+
+    static constexpr int Version = 2;
     // Orders the user chose not to restore: the newest ones are kept.
     static constexpr int ApartadosGuardados = 5;
+    // Far above any real order (a line takes about a hundred bytes): a
+    // larger file is not an order, and is not read.
+    static constexpr qint64 TamanoMaximo = 10 * 1024 * 1024;
 
-    // The hook runs between writing a line and sending it to the disk.
-    explicit DiarioPedido(QString carpeta, std::function<void()> trasEscribir = {});
+    explicit DiarioPedido(QString carpeta, Gancho gancho = {});
     ~DiarioPedido();
     DiarioPedido(const DiarioPedido &) = delete;
     DiarioPedido &operator=(const DiarioPedido &) = delete;
 
-    // Writes one line and waits for the disk. On the first failure it
-    // returns false, error() tells why, and the journal writes no more.
+    // Writes one line, with any the disk refused before, and waits for the
+    // disk. False while the disk refuses them; error() tells why. Every
+    // call tries again.
     [[nodiscard]] bool anotar(const Linea &linea);
     [[nodiscard]] const QString &error() const { return m_error; }
     [[nodiscard]] const QString &carpeta() const { return m_carpeta; }
     // This window's file; empty until its first line.
-    [[nodiscard]] QString archivo() const;
+    [[nodiscard]] QString archivo() const { return m_ruta; }
 
-    // The order ended normally: its journal goes.
-    void terminar();
+    // The order ended normally: its journal goes, and the journals it took
+    // over. False, with error(), when one of them cannot be removed; the
+    // order is then kept to be offered again.
+    [[nodiscard]] bool terminar();
 
     // The orders left by windows no longer running, oldest first. Files that
     // cannot be read are moved aside. The pending ones stay reserved to this
-    // window until restored or set aside.
+    // window until restored or set aside. Nothing when another window is
+    // reviewing or restoring them.
     [[nodiscard]] Revision revisar();
-    // The pending order's lines become part of this window's journal.
-    void adoptar(const Pendiente &pendiente);
-    // Keeps the pending order beside the others under a dated name.
-    void apartar(const Pendiente &pendiente);
+    // The pending orders' lines follow this window's lines, in the order
+    // given, in one journal. False, with error(), when it cannot be written:
+    // then, as for anotar(), the next line tries again, and the pending
+    // orders' files stay reserved to this window until then.
+    [[nodiscard]] bool adoptar(const QList<Pendiente> &pendientes);
+    // Keeps the pending orders beside the others under a dated name, in one
+    // file when there are several. False, with error(), when they could not
+    // be moved: they stay where they were, to be offered again.
+    [[nodiscard]] bool apartar(const QList<Pendiente> &pendientes);
 
     [[nodiscard]] static Lectura leer(const QString &archivo);
+    [[nodiscard]] static Lectura leerBytes(QByteArrayView datos);
     [[nodiscard]] static QByteArray cabecera(int version = Version);
     [[nodiscard]] static QByteArray registro(const Linea &linea);
+    // The check that ends a line, after its last tab: of the data before it.
+    [[nodiscard]] static QByteArray comprobacion(QByteArrayView datos);
 
 private:
-    [[nodiscard]] bool crear(const QByteArray &lineas);
-    [[nodiscard]] bool escribir(const QByteArray &lineas);
+    // A journal whose lines this window's journal holds, still to be removed.
+    struct Absorbido
+    {
+        QString ruta;
+        QByteArray id;
+        // This window's own earlier journal, held until it is gone.
+        platform::LockedFile propio;
+    };
+
+    [[nodiscard]] int paso(Paso paso) const;
     bool fallar(const QString &motivo);
-    [[nodiscard]] QString moverAparte(const QString &archivo, const QString &prefijo);
-    void soltar(const QString &archivo);
+    bool fallarSistema(int codigo);
+    // 0, or the system's error code.
+    [[nodiscard]] int escribirYSincronizar(platform::LockedFile &archivo, QByteArrayView datos) const;
+    [[nodiscard]] bool guardar();
+    [[nodiscard]] bool reescribir();
+    [[nodiscard]] bool escribirEntero(const QString &ruta, const QByteArray &datos, platform::LockedFile &salida);
+    [[nodiscard]] bool retirar();
+    [[nodiscard]] int borrar(const QString &ruta);
+    [[nodiscard]] QString nombreNuevo(const QString &prefijo);
+    [[nodiscard]] Danado apartarDanado(const QString &ruta, const QString &motivo);
+    void soltarCarpeta();
 
     QString m_carpeta;
-    std::function<void()> m_trasEscribir;
-    QString m_nombre;
-    QFile m_archivo;
-    std::unique_ptr<QLockFile> m_bloqueo;
-    QHash<QString, std::shared_ptr<QLockFile>> m_reservados;
+    Gancho m_gancho;
+    // Names this window's files: its start and its process.
+    QString m_sello;
+    // Every line of the window's order, as journal lines, in order.
+    QByteArray m_lineas;
+    platform::LockedFile m_archivo;
+    QString m_ruta;
+    QByteArray m_id;
+    // How much of m_lineas the journal holds on the disk.
+    qsizetype m_enArchivo = 0;
+    // The journal's end is not known to be whole, or its first line must
+    // name new journals: the next save writes a new journal.
+    bool m_reescribir = false;
+    std::vector<Absorbido> m_absorbidos;
+    platform::LockedFile m_carpetaReservada;
     QString m_error;
 };

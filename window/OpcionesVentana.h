@@ -2,6 +2,7 @@
 
 #include "BombaConst.h"
 #include "DecimalSeparator.h"
+#include "DiarioPedido.h"
 
 #include <QString>
 
@@ -29,7 +30,7 @@ struct OpcionesVentana
     // Folder of the order's journal; empty for the user's own data folder
     // for the program.
     QString carpetaDiario;
-    // Runs between writing an order line to the journal and sending it to
-    // the disk: tests stop the program there.
-    std::function<void()> trasEscribirDiario;
+    // Runs before each step of the journal that reaches the disk: tests stop
+    // the program there, or make the disk fail.
+    DiarioPedido::Gancho ganchoDiario;
 };

@@ -113,7 +113,7 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
     m_diario = std::make_unique<DiarioPedido>(
         m_opciones.carpetaDiario.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
                                            : m_opciones.carpetaDiario,
-        m_opciones.trasEscribirDiario);
+        m_opciones.ganchoDiario);
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TForm1::alTerminarSesion, Qt::DirectConnection);
 
     ejecutar(&TForm1::FormCreate);
@@ -595,7 +595,7 @@ void TForm1::closeEvent(QCloseEvent *event)
         return;
     }
     // The order ends normally: copied whole, or given up by the user.
-    m_diario->terminar();
+    terminarDiario();
     QWidget::closeEvent(event);
 }
 
@@ -627,22 +627,66 @@ void TForm1::alTerminarSesion(QSessionManager &gestor)
 
 // Order journal
 
-// A folder that cannot be written is told once; the order goes on in the
-// window only.
+namespace {
+
+// The window's title while lines are not on the disk: the design's controls
+// stay as they are.
+const QString SinGuardar = QStringLiteral(" (pedido sin guardar en disco)");
+
+QString cuentaLineas(qsizetype n)
+{
+    return n == 1 ? QStringLiteral("1 línea") : QStringLiteral("%1 líneas").arg(n);
+}
+
+} // namespace
+
 void TForm1::anotarEnDiario(const QString &linea)
 {
-    if (m_diario->anotar({linea, ui->EImporte->text(), separadorDecimal()}) || m_diarioAvisado)
+    avisarDiario(m_diario->anotar({linea, ui->EImporte->text(), separadorDecimal()}));
+}
+
+// A folder that cannot be written is told when it starts to fail, and the
+// title says so until it works again; every new line tries again, and the
+// user is told when the whole order is on the disk once more.
+void TForm1::avisarDiario(bool guardado)
+{
+    const QString carpeta = QDir::toNativeSeparators(m_diario->carpeta());
+    if (guardado) {
+        if (!m_diarioSinGuardar)
+            return;
+        m_diarioSinGuardar = false;
+        if (windowTitle().endsWith(SinGuardar))
+            setWindowTitle(windowTitle().chopped(SinGuardar.size()));
+        platform::ShowMessage(QStringLiteral("El pedido vuelve a guardarse en la carpeta\n%1\ncon todas sus líneas.")
+                                  .arg(carpeta),
+                              this);
         return;
-    m_diarioAvisado = true;
+    }
+    if (m_diarioSinGuardar)
+        return;
+    m_diarioSinGuardar = true;
+    setWindowTitle(windowTitle() + SinGuardar);
     platform::ShowMessage(QStringLiteral("No se puede guardar el pedido en la carpeta\n%1\n(%2).\n"
                                          "El pedido sigue en la ventana, pero si el programa termina "
                                          "antes de copiarlo, se perderá.")
+                              .arg(carpeta, m_diario->error()),
+                          this);
+}
+
+// A journal that cannot be removed keeps the order to be offered again:
+// better once more than lost.
+void TForm1::terminarDiario()
+{
+    if (m_diario->terminar())
+        return;
+    platform::ShowMessage(QStringLiteral("No se puede borrar el pedido guardado en la carpeta\n%1\n(%2).\n"
+                                         "Se ofrecerá otra vez la próxima vez que se abra el programa.")
                               .arg(QDir::toNativeSeparators(m_diario->carpeta()), m_diario->error()),
                           this);
 }
 
 // Orders that an earlier run left behind, ended by a crash, a kill, a power
-// cut or the end of the session.
+// cut or the end of the session: one question for all of them.
 void TForm1::ofrecerPedidos()
 {
     const DiarioPedido::Revision revision = m_diario->revisar();
@@ -651,32 +695,52 @@ void TForm1::ofrecerPedidos()
                             .arg(QDir::toNativeSeparators(danado.archivo), danado.motivo);
         if (!danado.apartadoEn.isEmpty())
             texto += QStringLiteral("\nSe ha dejado aparte como\n%1").arg(QDir::toNativeSeparators(danado.apartadoEn));
+        else if (!danado.sinApartar.isEmpty())
+            texto += QStringLiteral("\nNo se puede dejar aparte (%1): sigue donde estaba.").arg(danado.sinApartar);
+        else
+            texto += QStringLiteral("\nSigue donde estaba.");
         platform::ShowMessage(texto, this);
     }
-    for (const DiarioPedido::Pendiente &pendiente : revision.pendientes) {
+    const QList<DiarioPedido::Pendiente> &pendientes = revision.pendientes;
+    if (!pendientes.isEmpty()) {
+        // Added up as restoring adds them: oldest first, one after another.
         long double total = 0;
-        for (const DiarioPedido::Linea &linea : pendiente.lineas) {
-            try {
-                total = sumarImporte(total, linea.importe, linea.separador);
-            } catch (const platform::Exception &) {
-                // Not counted when it was added either.
+        qsizetype lineas = 0;
+        for (const DiarioPedido::Pendiente &pendiente : pendientes) {
+            lineas += pendiente.lineas.size();
+            for (const DiarioPedido::Linea &linea : pendiente.lineas) {
+                try {
+                    total = sumarImporte(total, linea.importe, linea.separador);
+                } catch (const platform::Exception &) {
+                    // Not counted when it was added either.
+                }
             }
         }
-        const qsizetype n = pendiente.lineas.size();
-        const QString texto = QStringLiteral("Hay un pedido que no se terminó: %1, con un total de %2.\n"
-                                             "Si empieza uno nuevo, ese pedido se guarda aparte.")
-                                  .arg(n == 1 ? QStringLiteral("1 línea") : QStringLiteral("%1 líneas").arg(n),
-                                       textoNumero(total));
+        const QString texto =
+            pendientes.size() == 1
+                ? QStringLiteral("Hay un pedido que no se terminó: %1, con un total de %2.\n"
+                                 "Si empieza uno nuevo, ese pedido se guarda aparte.")
+                      .arg(cuentaLineas(lineas), textoNumero(total))
+                : QStringLiteral("Hay %1 pedidos sin terminar: %2 en total, con un total de %3.\n"
+                                 "Si los recupera, vuelven juntos en un solo pedido, del más antiguo al más nuevo.\n"
+                                 "Si empieza uno nuevo, esos pedidos se guardan aparte.")
+                      .arg(pendientes.size())
+                      .arg(cuentaLineas(lineas), textoNumero(total));
         // Restoring is the default and what Escape does: it loses nothing.
         if (platform::AskToProceed(texto, QStringLiteral("Empezar uno nuevo"), QStringLiteral("Recuperar el pedido"),
                                    this)) {
-            m_diario->apartar(pendiente);
+            if (!m_diario->apartar(pendientes))
+                platform::ShowMessage(QStringLiteral("No se puede guardar aparte el pedido sin terminar\n(%1).\n"
+                                                     "Se ofrecerá otra vez la próxima vez que se abra el programa.")
+                                          .arg(m_diario->error()),
+                                      this);
         } else {
-            restaurarPedido(pendiente.lineas);
-            m_diario->adoptar(pendiente);
+            for (const DiarioPedido::Pendiente &pendiente : pendientes)
+                restaurarPedido(pendiente.lineas);
+            avisarDiario(m_diario->adoptar(pendientes));
         }
     }
-    if (!revision.danados.isEmpty() || !revision.pendientes.isEmpty())
+    if (!revision.danados.isEmpty() || !pendientes.isEmpty())
         FormActivate();
 }
 

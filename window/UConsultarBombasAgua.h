@@ -71,6 +71,8 @@ private:
     void Memo1DblClick();
     void anotarCopia();
     void anotarEnDiario(const QString &linea);
+    void avisarDiario(bool guardado);
+    void terminarDiario();
     void ofrecerPedidos();
     void restaurarPedido(const QList<DiarioPedido::Linea> &lineas);
     [[nodiscard]] bool confirmarCierre();
@@ -87,7 +89,8 @@ private:
     platform::DecimalSeparator *m_separador = nullptr;
     GuardiaPulsacion *m_guardia = nullptr;
     std::unique_ptr<DiarioPedido> m_diario;
-    bool m_diarioAvisado = false;
+    // Lines of the order are not on the disk: the journal's folder failed.
+    bool m_diarioSinGuardar = false;
     bool m_pedidosOfrecidos = false;
     CatalogoBombas Bombas;
     long double TotalPedido = 0;

@@ -2,24 +2,41 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstdio>
+
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace platform {
 
-bool SyncFile(QFileDevice &file)
-{
-    return file.flush() && ::fsync(file.handle()) == 0;
-}
-
-bool SyncFolder(const QString &folder)
+int SyncFolder(const QString &folder)
 {
     const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (handle < 0)
-        return false;
-    const bool synced = ::fsync(handle) == 0;
+        return errno;
+    const int error = ::fsync(handle) == 0 ? 0 : errno;
     ::close(handle);
-    return synced;
+    return error;
+}
+
+int RemoveFile(const QString &path)
+{
+    return ::unlink(QFile::encodeName(path).constData()) == 0 ? 0 : errno;
+}
+
+int RenameFile(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    // File systems that cannot refuse a taken name in the same step.
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (::access(target.constData(), F_OK) == 0)
+        return EEXIST;
+    return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
 } // namespace platform

@@ -1,25 +1,39 @@
 #include "DiskSync.h"
 
-#include <QFileDevice>
+#include <QDir>
 
-#include <io.h>
 #include <windows.h>
 
 namespace platform {
 
-bool SyncFile(QFileDevice &file)
+namespace {
+
+const wchar_t *native(const QString &path)
 {
-    if (!file.flush())
-        return false;
-    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(file.handle()));
-    return handle != INVALID_HANDLE_VALUE && ::FlushFileBuffers(handle) != 0;
+    return reinterpret_cast<const wchar_t *>(path.utf16());
 }
+
+} // namespace
 
 // NTFS keeps its folder entries in its journal: a file created or renamed
 // is there after a power cut once the file itself was flushed.
-bool SyncFolder(const QString &)
+int SyncFolder(const QString &)
 {
-    return true;
+    return 0;
+}
+
+int RemoveFile(const QString &path)
+{
+    return ::DeleteFileW(native(QDir::toNativeSeparators(path))) ? 0 : int(::GetLastError());
+}
+
+int RenameFile(const QString &from, const QString &to)
+{
+    // Without MOVEFILE_REPLACE_EXISTING a taken name is refused.
+    return ::MoveFileExW(native(QDir::toNativeSeparators(from)), native(QDir::toNativeSeparators(to)),
+                         MOVEFILE_WRITE_THROUGH)
+               ? 0
+               : int(::GetLastError());
 }
 
 } // namespace platform

@@ -40,6 +40,8 @@ private slots:
     void showException();
     void runHandler_data();
     void runHandler();
+    void boxHoldsItsContents_data();
+    void boxHoldsItsContents();
 
 private:
     // Every box is modal, titled with the application's title and closed with its one OK button.
@@ -179,6 +181,43 @@ void TestMessageBoxes::runHandler()
         shown << box.texto;
     }
     QCOMPARE(shown, expectedBoxes);
+}
+
+void TestMessageBoxes::boxHoldsItsContents_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("question");
+
+    QTest::newRow("one word") << "X" << false;
+    QTest::newRow("question of three lines")
+        << QStringLiteral("Hay 2 pedidos sin terminar: 5 líneas en total, con un total de 168,9175.\n"
+                          "Si los recupera, vuelven juntos en un solo pedido, del más antiguo al más nuevo.\n"
+                          "Si empieza uno nuevo, esos pedidos se guardan aparte.")
+        << true;
+    QTest::newRow("message of a dozen lines") << QStringList(12, QStringLiteral("línea de un aviso")).join(u'\n') << false;
+}
+
+// A box is as large as its layout asks, the label's wrapped text included:
+// its text and its buttons all lie inside it.
+void TestMessageBoxes::boxHoldsItsContents()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, question);
+
+    QStringList outside;
+    const VigiaCajas watcher(VigiaCajas::Respuesta::hacer([&outside](QMessageBox *box) {
+        outside = VigiaCajas::fueraDeLaCaja(box);
+        box->buttons().front()->click();
+        return true;
+    }));
+
+    if (question)
+        (void)platform::AskToProceed(text, QStringLiteral("Empezar uno nuevo"), QStringLiteral("Recuperar el pedido"));
+    else
+        ShowMessage(text);
+
+    QCOMPARE(watcher.cajas().size(), 1);
+    QCOMPARE(outside, QStringList());
 }
 
 QTEST_MAIN(TestMessageBoxes)

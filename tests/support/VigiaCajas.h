@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
@@ -93,6 +95,25 @@ public:
     [[nodiscard]] const QStringList &inesperadas() const { return m_inesperadas; }
     // Answers that could not be given: no such button, an action that failed.
     [[nodiscard]] const QStringList &fallos() const { return m_fallos; }
+
+    // What of a shown box does not fit in it: its text (cut, or beyond its
+    // edges), a button by its caption, or the box's size when it is smaller
+    // than its layout asks. Empty for a box drawn whole.
+    [[nodiscard]] static QStringList fueraDeLaCaja(const QMessageBox *caja)
+    {
+        QStringList fuera;
+        const auto *etiqueta = caja->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        if (etiqueta == nullptr || !caja->rect().contains(etiqueta->geometry())
+            || etiqueta->height() < etiqueta->heightForWidth(etiqueta->width()))
+            fuera << QStringLiteral("texto");
+        for (const QAbstractButton *boton : caja->buttons()) {
+            if (!caja->rect().contains(QRect(boton->mapTo(caja, QPoint()), boton->size())))
+                fuera << boton->text();
+        }
+        if (caja->layout() != nullptr && caja->height() < caja->layout()->totalHeightForWidth(caja->width()))
+            fuera << QStringLiteral("%1x%2").arg(caja->width()).arg(caja->height());
+        return fuera;
+    }
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override

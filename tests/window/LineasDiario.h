@@ -7,7 +7,7 @@
 // A window of the journal tests: its order journaled in the given folder.
 // Not shown: the caller shows it once it is ready to answer the question
 // that a journal left in the folder brings.
-inline std::unique_ptr<TForm1> ventanaConDiario(const QString &carpeta, std::function<void()> trasEscribir = {})
+inline std::unique_ptr<TForm1> ventanaConDiario(const QString &carpeta, DiarioPedido::Gancho gancho = {})
 {
     OpcionesVentana opciones;
     opciones.urlBaseBombas = UrlPruebas;
@@ -15,7 +15,7 @@ inline std::unique_ptr<TForm1> ventanaConDiario(const QString &carpeta, std::fun
     opciones.separadorDecimal = [] { return separadorPruebas(); };
     opciones.carpetaMotor = QStringLiteral(CARPETA_MOTOR_PRUEBAS);
     opciones.carpetaDiario = carpeta;
-    opciones.trasEscribirDiario = std::move(trasEscribir);
+    opciones.ganchoDiario = std::move(gancho);
     return std::make_unique<TForm1>(nullptr, std::move(opciones));
 }
 

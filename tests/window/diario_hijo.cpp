@@ -9,9 +9,16 @@
 // stops for good between writing line n to the journal and sending it to
 // the disk; after the last line it writes "F" and waits. Once it is gone,
 // this one writes "X".
+//   diario_hijo --restaurar <journal folder> <stop at> recuperar|apartar
+// restores (or sets aside) every order left in the folder, as the answer to
+// the start's question does, through the journal alone: it writes "I <its
+// id>", then, at step <stop at> of those that reach the disk, "W <step>"
+// and stops there for good; else "F <steps>" once done ("E <steps>" if the
+// disk refused), and waits to be killed.
 #include "LineasDiario.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -47,18 +54,41 @@ void decir(const char *que, long n)
         pause();
 }
 
+[[noreturn]] void restaurar(const QString &carpeta, int pararEn, bool apartar)
+{
+    int pasos = 0;
+    DiarioPedido diario(carpeta, [&pasos, pararEn](DiarioPedido::Paso) {
+        if (++pasos == pararEn) {
+            decir("W", pasos);
+            for (;;)
+                pause();
+        }
+        return 0;
+    });
+    decir("I", static_cast<long>(getpid()));
+    const DiarioPedido::Revision revision = diario.revisar();
+    const bool hecho = apartar ? diario.apartar(revision.pendientes) : diario.adoptar(revision.pendientes);
+    decir(hecho ? "F" : "E", pasos);
+    for (;;)
+        pause();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (argc == 5 && std::string(argv[1]) == "--restaurar") {
+        QCoreApplication app(argc, argv);
+        restaurar(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::string(argv[4]) == "apartar");
+    }
     if (argc != 2)
         return 2;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int soloNombre = 1;
     QApplication app(soloNombre, argv);
-    auto ventana = ventanaConDiario(QString::fromLocal8Bit(argv[1]), [] {
-        if (lineaActual != pararEn)
-            return;
+    auto ventana = ventanaConDiario(QString::fromLocal8Bit(argv[1]), [](DiarioPedido::Paso paso) {
+        if (paso != DiarioPedido::Paso::Sincronizar || lineaActual != pararEn)
+            return 0;
         decir("W", lineaActual);
         for (;;)
             pause();

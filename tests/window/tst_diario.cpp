@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -14,7 +15,12 @@
 
 #include <algorithm>
 
+#include <cerrno>
 #include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -74,6 +80,17 @@ QString pregunta(int lineas, const QString &total)
         .arg(lineas == 1 ? QStringLiteral("1 línea") : QStringLiteral("%1 líneas").arg(lineas), total);
 }
 
+// The one question for several orders left behind.
+QString preguntaVarios(int pedidos, int lineas, const QString &total)
+{
+    return QStringLiteral("Hay %1 pedidos sin terminar: %2 líneas en total, con un total de %3.\n"
+                          "Si los recupera, vuelven juntos en un solo pedido, del más antiguo al más nuevo.\n"
+                          "Si empieza uno nuevo, esos pedidos se guardan aparte.")
+        .arg(pedidos)
+        .arg(lineas)
+        .arg(total);
+}
+
 void escribirArchivo(const QString &ruta, const QByteArray &datos)
 {
     QFile f(ruta);
@@ -85,6 +102,90 @@ QByteArray contenido(const QString &ruta)
 {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A line of an order left in a folder by the tests themselves.
+DiarioPedido::Linea lineaFija(int n)
+{
+    return {QStringLiteral("R%1=K%1= 1 = %1,5").arg(n), QStringLiteral("%1,5").arg(n), u','};
+}
+
+QStringList textos(const QList<DiarioPedido::Linea> &lineas)
+{
+    QStringList resultado;
+    for (const DiarioPedido::Linea &linea : lineas)
+        resultado << linea.texto;
+    return resultado;
+}
+
+// The lines of the one journal left in the folder, or how many there are instead.
+QStringList textosDelDiario(const QString &carpeta)
+{
+    const QStringList quedan = diarios(carpeta);
+    if (quedan.size() != 1)
+        return {QStringLiteral("%1 journals").arg(quedan.size())};
+    return textos(DiarioPedido::leer(QDir(carpeta).filePath(quedan.front())).lineas);
+}
+
+QStringList lineasDe(const QString &memo)
+{
+    return memo.isEmpty() ? QStringList() : memo.split(u'\n');
+}
+
+// The name of a journal that a window no longer running left, n-th in age.
+QString dejado(const QString &carpeta, int n)
+{
+    return QDir(carpeta).filePath(QStringLiteral("pedido-20260101-000000-000-1-%1.diario").arg(n, 5, 10, QChar(u'0')));
+}
+
+void dejarDiario(const QString &ruta, const QList<DiarioPedido::Linea> &lineas, int version = DiarioPedido::Version)
+{
+    QByteArray datos = DiarioPedido::cabecera(version);
+    for (const DiarioPedido::Linea &linea : lineas)
+        datos += DiarioPedido::registro(linea);
+    escribirArchivo(ruta, datos);
+}
+
+// Where the restoring process was killed: before that step, or once done.
+struct Parada
+{
+    int paso = 0;
+    bool terminada = false;
+};
+
+// Restores (or sets aside) the orders left in the folder in a process of its
+// own, through the journal alone, and kills it with SIGKILL before the
+// chosen step that reaches the disk, or once it is done.
+Parada restaurarEnHijo(const QString &carpeta, int pararEn, bool apartar)
+{
+    QProcess hijo;
+    hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    hijo.start(QStringLiteral(DIARIO_HIJO),
+               {QStringLiteral("--restaurar"), carpeta, QString::number(pararEn),
+                apartar ? QStringLiteral("apartar") : QStringLiteral("recuperar")});
+    if (!hijo.waitForStarted())
+        qFatal("the restoring process did not start");
+    Parada parada;
+    pid_t pid = 0;
+    for (;;) {
+        while (!hijo.canReadLine()) {
+            if (!hijo.waitForReadyRead(30000))
+                qFatal("the restoring process said nothing");
+        }
+        const QByteArray linea = hijo.readLine().trimmed();
+        const int n = linea.mid(2).toInt();
+        if (linea.startsWith('I')) {
+            pid = static_cast<pid_t>(n);
+            continue;
+        }
+        if (linea.startsWith('E'))
+            qFatal("the restoring process could not write its journal");
+        parada = Parada{n, linea.startsWith('F')};
+        break;
+    }
+    ::kill(pid, SIGKILL);
+    hijo.waitForFinished();
+    return parada;
 }
 
 constexpr int MaxLineas = 8;
@@ -201,6 +302,19 @@ private slots:
     void matarAlAzar();
     void dosProgramasMatados();
 
+    void numeroDeProcesoReutilizado();
+    void discoQueFalla_data();
+    void discoQueFalla();
+    void restaurarSinDisco_data();
+    void restaurarSinDisco();
+    void deOtroUsuario();
+    void noEsUnPedido_data();
+    void noEsUnPedido();
+    void muchosDejados_data();
+    void muchosDejados();
+    void matarAlRestaurar_data();
+    void matarAlRestaurar();
+
 private:
     QList<Mostrado> m_mostrado;
     // The kill table's window process, and the folder of its journal,
@@ -213,6 +327,9 @@ private:
     int m_lineasRestauradas = 0;
     int m_enCurso = 0;
     int m_rotas = 0;
+    // Figures of the kill table of restoring and setting aside.
+    QStringList m_pasosRestaurar;
+    int m_corridasRestaurar = 0;
 };
 
 void TestDiario::initTestCase()
@@ -234,6 +351,8 @@ void TestDiario::cleanupTestCase()
     qInfo("kill table: %d runs, %d killed between writing a line and sending it to the disk, "
           "%d lines restored (%d of them added when the kill came), %d torn lines dropped",
           m_corridas, m_enEscritura, m_lineasRestauradas, m_enCurso, m_rotas);
+    qInfo("kill table of restoring and setting aside: %d runs, killed before every step of %s",
+          m_corridasRestaurar, qPrintable(m_pasosRestaurar.join(QStringLiteral(", "))));
 }
 
 void TestDiario::restaurar_data()
@@ -408,6 +527,9 @@ void TestDiario::danado_data()
                                             << "su línea 3 está dañada";
     QTest::newRow("torn line followed by a whole one")
         << DiarioPedido::cabecera() + bueno.left(10) + bueno << "su línea 2 está dañada";
+    QByteArray otraCabecera = DiarioPedido::cabecera();
+    otraCabecera[otraCabecera.indexOf('\t') + 1] ^= 1;
+    QTest::newRow("first line's check does not match") << otraCabecera + bueno << "su línea 1 está dañada";
     QTest::newRow("newer format") << DiarioPedido::cabecera(DiarioPedido::Version + 1) + bueno
                                   << "lo guardó una versión más nueva del programa";
 }
@@ -521,16 +643,12 @@ void TestDiario::dosVentanasALaVez()
     primera.reset();
     segunda.reset();
 
-    VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(),
-                          botones({QStringLiteral("Recuperar el pedido"), QStringLiteral("Enter")}));
+    VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(), botones({QStringLiteral("Enter")}));
     auto ventana = ventanaConDiario(carpeta.path());
-    mostrar(*ventana, respuestas, 2);
-    QCOMPARE(respuestas.cajas()[0].texto, pregunta(2, m_mostrado[2].total));
-    QCOMPARE(respuestas.cajas()[1].texto, pregunta(3, m_mostrado[3].total));
+    mostrar(*ventana, respuestas, 1);
     QCOMPARE(memo(*ventana), m_mostrado[2].memo + u'\n' + m_mostrado[3].memo);
-    const QStringList quedan = diarios(carpeta.path());
-    QCOMPARE(quedan.size(), 1);
-    QCOMPARE(DiarioPedido::leer(QDir(carpeta.path()).filePath(quedan.front())).lineas.size(), 5);
+    QCOMPARE(respuestas.cajas()[0].texto, preguntaVarios(2, 5, total(*ventana)));
+    QCOMPARE(textosDelDiario(carpeta.path()), lineasDe(memo(*ventana)));
 }
 
 void TestDiario::matarAlAzar_data()
@@ -616,11 +734,347 @@ void TestDiario::dosProgramasMatados()
     QCOMPARE(segundo.mostradas, 2);
     QCOMPARE(diarios(carpeta.path()).size(), 2);
 
+    VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(), botones({QStringLiteral("Recuperar el pedido")}));
+    auto ventana = ventanaConDiario(carpeta.path());
+    mostrar(*ventana, respuestas, 1);
+    // Oldest first.
+    QCOMPARE(memo(*ventana), m_mostrado[3].memo + u'\n' + m_mostrado[2].memo);
+    QCOMPARE(respuestas.cajas()[0].texto, preguntaVarios(2, 5, total(*ventana)));
+}
+
+// The lock of a killed window's journal ends with its process, whatever
+// process now has its number: here a running program of the same name (this
+// test) holds a lock file beside the journal under that number, as a lock
+// judged by process numbers would see it.
+void TestDiario::numeroDeProcesoReutilizado()
+{
+    QTemporaryDir carpeta;
+    {
+        ProgramaHijo hijo(carpeta.path());
+        QCOMPARE(hijo.correr(2, 0, 0, 0).mostradas, 2);
+    }
+    const QStringList dejados = diarios(carpeta.path());
+    QCOMPARE(dejados.size(), 1);
+    QLockFile mismoNumero(QDir(carpeta.path()).filePath(dejados.front()) + QStringLiteral(".bloqueo"));
+    mismoNumero.setStaleLockTime(0);
+    QVERIFY(mismoNumero.tryLock(0));
+
+    VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(), botones({QStringLiteral("Recuperar el pedido")}));
+    auto ventana = ventanaConDiario(carpeta.path());
+    mostrar(*ventana, respuestas, 1);
+    QCOMPARE(respuestas.cajas().front().texto, pregunta(2, m_mostrado[2].total));
+    QCOMPARE(memo(*ventana), m_mostrado[2].memo);
+}
+
+void TestDiario::discoQueFalla_data()
+{
+    // The disk refuses a step of the lines given (digits), with that error;
+    // the last line is saved again.
+    QTest::addColumn<int>("paso");
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("fallan");
+    QTest::addColumn<QString>("motivo");
+
+    QTest::newRow("full disk from the first line") << int(DiarioPedido::Paso::Escribir) << ENOSPC << "123"
+                                                   << "no queda espacio en el disco";
+    QTest::newRow("sync fails on a journal already made") << int(DiarioPedido::Paso::Sincronizar) << EIO << "2"
+                                                         << "error de entrada/salida del disco";
+    QTest::newRow("read-only folder") << int(DiarioPedido::Paso::Crear) << EROFS << "1"
+                                      << "el disco es de solo lectura";
+    QTest::newRow("quota, twice") << int(DiarioPedido::Paso::Escribir) << EDQUOT << "24"
+                                  << "se ha agotado el espacio de disco asignado al usuario";
+}
+
+// Lines the disk refuses are written with the next line it takes; the title
+// says so meanwhile, and the user is told when it fails and when it works
+// again. Ended then by a crash, the order comes back whole, once.
+void TestDiario::discoQueFalla()
+{
+    QFETCH(int, paso);
+    QFETCH(int, codigo);
+    QFETCH(QString, fallan);
+    QFETCH(QString, motivo);
+
+    QTemporaryDir carpeta;
+    int linea = 0;
+    auto ventana = ventanaConDiario(carpeta.path(), [&](DiarioPedido::Paso p) {
+        return int(p) == paso && fallan.contains(QString::number(linea)) ? codigo : 0;
+    });
+    {
+        VigiaCajas ninguna;
+        mostrar(*ventana, ninguna, 0);
+    }
+    const QString titulo = ventana->windowTitle();
+    bool fallaba = false;
+    for (linea = 1; linea <= 5; ++linea) {
+        VigiaCajas avisos;
+        anadirLineaDiario(*ventana, linea);
+        const bool falla = fallan.contains(QString::number(linea));
+        QCOMPARE(ventana->windowTitle(), falla ? titulo + QStringLiteral(" (pedido sin guardar en disco)") : titulo);
+        QStringList esperados;
+        if (falla && !fallaba) {
+            esperados << QStringLiteral("No se puede guardar el pedido en la carpeta\n%1\n(%2).\nEl pedido sigue en la "
+                                        "ventana, pero si el programa termina antes de copiarlo, se perderá.")
+                             .arg(carpeta.path(), motivo);
+        } else if (!falla && fallaba) {
+            esperados << QStringLiteral("El pedido vuelve a guardarse en la carpeta\n%1\ncon todas sus líneas.")
+                             .arg(carpeta.path());
+        }
+        QStringList vistos;
+        for (const VigiaCajas::Caja &caja : avisos.cajas())
+            vistos << caja.texto;
+        QCOMPARE(vistos, esperados);
+        fallaba = falla;
+    }
+    const QString mostrado = memo(*ventana);
+    ventana.reset();
+    QCOMPARE(diarios(carpeta.path()).size(), 1);
+    QCOMPARE(archivos(carpeta.path(), QStringLiteral("*.nuevo")), QStringList());
+
+    VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(), botones({QStringLiteral("Recuperar el pedido")}));
+    auto siguiente = ventanaConDiario(carpeta.path());
+    mostrar(*siguiente, respuestas, 1);
+    QCOMPARE(memo(*siguiente), mostrado);
+    QCOMPARE(lineasDe(mostrado).size(), 5);
+}
+
+void TestDiario::restaurarSinDisco_data()
+{
+    QTest::addColumn<bool>("vuelveElDisco");
+
+    QTest::newRow("the disk stays full") << false;
+    QTest::newRow("the disk takes the next line") << true;
+}
+
+// A restored order the disk will not take: the lines are in the window, the
+// order left behind stays where it was, and no other window offers it while
+// this one runs; ended by a crash, the next start offers it once.
+void TestDiario::restaurarSinDisco()
+{
+    QFETCH(bool, vuelveElDisco);
+
+    QTemporaryDir carpeta;
+    const QList<DiarioPedido::Linea> dejadas = {lineaFija(1), lineaFija(2), lineaFija(3)};
+    dejarDiario(dejado(carpeta.path(), 1), dejadas);
+    bool lleno = true;
+    auto ventana = ventanaConDiario(carpeta.path(), [&lleno](DiarioPedido::Paso p) {
+        return lleno && p == DiarioPedido::Paso::Sincronizar ? EIO : 0;
+    });
+    {
+        VigiaCajas respuestas(VigiaCajas::Respuesta::aceptar(), botones({QStringLiteral("Recuperar el pedido")}));
+        mostrar(*ventana, respuestas, 2);
+        QVERIFY(respuestas.cajas()[1].texto.contains(QStringLiteral("(error de entrada/salida del disco)")));
+    }
+    QCOMPARE(lineasDe(memo(*ventana)), textos(dejadas));
+    QVERIFY(ventana->windowTitle().endsWith(QStringLiteral(" (pedido sin guardar en disco)")));
+    QVERIFY(QFile::exists(dejado(carpeta.path(), 1)));
+    {
+        VigiaCajas ninguna;
+        auto otra = ventanaConDiario(carpeta.path());
+        mostrar(*otra, ninguna, 0);
+        QCOMPARE(memo(*otra), QString());
+    }
+    QStringList esperadas = textos(dejadas);
+    if (vuelveElDisco) {
+        lleno = false;
+        VigiaCajas aviso;
+        anadirLineaDiario(*ventana, 1);
+        QCOMPARE(aviso.cajas().size(), 1);
+        esperadas << lineasDe(memo(*ventana)).last();
+        QVERIFY(!QFile::exists(dejado(carpeta.path(), 1)));
+    }
+    ventana.reset();
+
+    VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(), botones({QStringLiteral("Recuperar el pedido")}));
+    auto siguiente = ventanaConDiario(carpeta.path());
+    mostrar(*siguiente, respuestas, 1);
+    QCOMPARE(lineasDe(memo(*siguiente)), esperadas);
+}
+
+// The journal of another user in the folder: read, restored and removed,
+// never written.
+void TestDiario::deOtroUsuario()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    QTemporaryDir carpeta;
+    const QString ruta = dejado(carpeta.path(), 1);
+    dejarDiario(ruta, {lineaFija(1), lineaFija(2)});
+    QCOMPARE(::chown(QFile::encodeName(ruta).constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(QFile::encodeName(ruta).constData(), 0400), 0);
+
+    VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(), botones({QStringLiteral("Recuperar el pedido")}));
+    auto ventana = ventanaConDiario(carpeta.path());
+    mostrar(*ventana, respuestas, 1);
+    QCOMPARE(lineasDe(memo(*ventana)), textos({lineaFija(1), lineaFija(2)}));
+    QVERIFY(!QFile::exists(ruta));
+    QCOMPARE(textosDelDiario(carpeta.path()), textos({lineaFija(1), lineaFija(2)}));
+}
+
+void TestDiario::noEsUnPedido_data()
+{
+    QTest::addColumn<QString>("que");
+    QTest::addColumn<QString>("motivo");
+
+    const QString noEsArchivo = QStringLiteral("no es un archivo normal");
+    QTest::newRow("link to a FIFO") << "fifo" << noEsArchivo;
+    QTest::newRow("link to /dev/zero") << "cero" << noEsArchivo;
+    QTest::newRow("link to nothing") << "roto" << noEsArchivo;
+    QTest::newRow("folder") << "carpeta" << noEsArchivo;
+    QTest::newRow("over the size limit") << "grande" << QStringLiteral("es demasiado grande para ser un pedido (10 MB)");
+}
+
+// What is not a journal under a journal's name is told and set aside, never
+// waited on nor read whole; the order beside it is offered all the same.
+void TestDiario::noEsUnPedido()
+{
+    QFETCH(QString, que);
+    QFETCH(QString, motivo);
+
+    QTemporaryDir carpeta;
+    const QString ruta = dejado(carpeta.path(), 1);
+    const QByteArray nombre = QFile::encodeName(ruta);
+    const QString fifo = QDir(carpeta.path()).filePath(QStringLiteral("fifo"));
+    if (que == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QCOMPARE(::symlink(QFile::encodeName(fifo).constData(), nombre.constData()), 0);
+    } else if (que == u"cero") {
+        QCOMPARE(::symlink("/dev/zero", nombre.constData()), 0);
+    } else if (que == u"roto") {
+        QCOMPARE(::symlink("no-existe", nombre.constData()), 0);
+    } else if (que == u"carpeta") {
+        QVERIFY(QDir().mkdir(ruta));
+    } else {
+        dejarDiario(ruta, {lineaFija(9)});
+        QVERIFY(QFile::resize(ruta, DiarioPedido::TamanoMaximo + 1));
+    }
+    dejarDiario(dejado(carpeta.path(), 2), {lineaFija(1)});
+
     VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(),
-                          botones({QStringLiteral("Recuperar el pedido"), QStringLiteral("Recuperar el pedido")}));
+                          botones({QStringLiteral("OK"), QStringLiteral("Recuperar el pedido")}));
     auto ventana = ventanaConDiario(carpeta.path());
     mostrar(*ventana, respuestas, 2);
-    QCOMPARE(memo(*ventana), m_mostrado[3].memo + u'\n' + m_mostrado[2].memo);
+    const QStringList apartados = QDir(carpeta.path()).entryList({QStringLiteral("danado-*")}, QDir::AllEntries | QDir::System);
+    QCOMPARE(apartados.size(), 1);
+    const QString destino = QDir(carpeta.path()).filePath(apartados.front());
+    QCOMPARE(respuestas.cajas().front().texto,
+             QStringLiteral("No se puede recuperar el pedido guardado en\n%1\nporque %2.\nSe ha dejado aparte como\n%3")
+                 .arg(ruta, motivo, destino));
+    QCOMPARE(lineasDe(memo(*ventana)), textos({lineaFija(1)}));
+    QCOMPARE(DiarioPedido::leer(destino).motivo, motivo);
+}
+
+void TestDiario::muchosDejados_data()
+{
+    QTest::addColumn<QString>("boton");
+
+    QTest::newRow("all restored") << "Recuperar el pedido";
+    QTest::newRow("all set aside") << "Empezar uno nuevo";
+}
+
+// Thousands of orders left behind, with far fewer files allowed open at a
+// time: one question for them all, and one order or one file set aside with
+// every line, oldest first.
+void TestDiario::muchosDejados()
+{
+    QFETCH(QString, boton);
+    constexpr int Pedidos = 5000;
+
+    QTemporaryDir carpeta;
+    QList<DiarioPedido::Linea> todas;
+    for (int n = 1; n <= Pedidos; ++n) {
+        todas << lineaFija(n);
+        dejarDiario(dejado(carpeta.path(), n), {todas.last()});
+    }
+    rlimit antes{};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &antes), 0);
+    rlimit pocos = antes;
+    pocos.rlim_cur = 256;
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &pocos), 0);
+    const auto devolver = qScopeGuard([&antes] { ::setrlimit(RLIMIT_NOFILE, &antes); });
+
+    VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(), botones({boton}));
+    auto ventana = ventanaConDiario(carpeta.path());
+    mostrar(*ventana, respuestas, 1);
+    const bool recuperado = boton == u"Recuperar el pedido";
+    QVERIFY(respuestas.cajas().front().texto.startsWith(
+        QStringLiteral("Hay %1 pedidos sin terminar: %1 líneas en total, con un total de ").arg(Pedidos)));
+    QCOMPARE(lineasDe(memo(*ventana)), recuperado ? textos(todas) : QStringList());
+    if (recuperado)
+        QCOMPARE(respuestas.cajas().front().texto, preguntaVarios(Pedidos, Pedidos, total(*ventana)));
+    const QStringList quedan = diarios(carpeta.path());
+    const QStringList apartados = archivos(carpeta.path(), QStringLiteral("apartado-*"));
+    QCOMPARE(quedan.size(), recuperado ? 1 : 0);
+    QCOMPARE(apartados.size(), recuperado ? 0 : 1);
+    const QString guardado = QDir(carpeta.path()).filePath(recuperado ? quedan.front() : apartados.front());
+    QCOMPARE(DiarioPedido::leer(guardado).lineas, todas);
+}
+
+void TestDiario::matarAlRestaurar_data()
+{
+    // The lines of each order left (a digit an order), whether the oldest
+    // is of the journal's first format, and the answer.
+    QTest::addColumn<QString>("pedidos");
+    QTest::addColumn<bool>("primeroAntiguo");
+    QTest::addColumn<bool>("apartar");
+
+    QTest::newRow("one order restored") << "3" << false << false;
+    QTest::newRow("three orders restored in one, the oldest of the first format") << "231" << true << false;
+    QTest::newRow("one order set aside") << "2" << false << true;
+    QTest::newRow("three orders set aside in one") << "231" << false << true;
+}
+
+// Restoring and setting aside, killed before each of their steps that reach
+// the disk in turn, and once done: the next start offers every line once, or
+// (set aside) keeps every line once, never both, never a line twice.
+void TestDiario::matarAlRestaurar()
+{
+    QFETCH(QString, pedidos);
+    QFETCH(bool, primeroAntiguo);
+    QFETCH(bool, apartar);
+
+    QList<QList<DiarioPedido::Linea>> dejadas;
+    QList<DiarioPedido::Linea> todas;
+    for (const QChar lineas : pedidos) {
+        dejadas << QList<DiarioPedido::Linea>();
+        for (int i = 0; i < lineas.digitValue(); ++i) {
+            todas << lineaFija(int(todas.size()) + 1);
+            dejadas.last() << todas.last();
+        }
+    }
+    for (int pararEn = 1;; ++pararEn) {
+        QVERIFY(pararEn < 50);
+        QTemporaryDir carpeta;
+        for (int n = 0; n < dejadas.size(); ++n)
+            dejarDiario(dejado(carpeta.path(), n + 1), dejadas[n], n == 0 && primeroAntiguo ? 1 : DiarioPedido::Version);
+        const Parada parada = restaurarEnHijo(carpeta.path(), pararEn, apartar);
+        ++m_corridasRestaurar;
+
+        VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(), botones({QStringLiteral("Recuperar el pedido")}));
+        auto ventana = ventanaConDiario(carpeta.path());
+        mostrar(*ventana, respuestas, -1);
+        const QStringList ofrecidas = lineasDe(memo(*ventana));
+        QStringList apartadas;
+        for (const QString &nombre : archivos(carpeta.path(), QStringLiteral("apartado-*")))
+            apartadas << textos(DiarioPedido::leer(QDir(carpeta.path()).filePath(nombre)).lineas);
+        const QByteArray donde = parada.terminada ? QByteArray("killed once done")
+                                                  : "killed before step " + QByteArray::number(pararEn);
+        QVERIFY2(respuestas.cajas().size() == (ofrecidas.isEmpty() ? 0 : 1), donde);
+        if (apartar) {
+            QVERIFY2(ofrecidas.isEmpty() != apartadas.isEmpty(), donde);
+            QVERIFY2((ofrecidas.isEmpty() ? apartadas : ofrecidas) == textos(todas), donde);
+        } else {
+            QVERIFY2(ofrecidas == textos(todas) && apartadas.isEmpty(), donde);
+        }
+        // What was offered is now this window's journal alone.
+        QVERIFY2(ofrecidas.isEmpty() ? diarios(carpeta.path()).isEmpty() : textosDelDiario(carpeta.path()) == ofrecidas,
+                 donde);
+        QVERIFY2(archivos(carpeta.path(), QStringLiteral("*.nuevo")).isEmpty(), donde);
+        if (parada.terminada) {
+            m_pasosRestaurar << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(QTest::currentDataTag())).arg(parada.paso);
+            break;
+        }
+    }
 }
 
 VENTANA_TEST_MAIN(TestDiario)

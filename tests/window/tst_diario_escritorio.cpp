@@ -51,14 +51,19 @@ void TestDiarioEscritorio::cleanup()
 void TestDiarioEscritorio::responder(const std::function<bool(QMessageBox *)> &accion)
 {
     bool respondida = false;
-    VigiaCajas pregunta(VigiaCajas::Respuesta::dejar(),
-                        {VigiaCajas::Respuesta::hacer([&](QMessageBox *caja) { return respondida = accion(caja); })},
+    QStringList fuera;
+    VigiaCajas pregunta(VigiaCajas::Respuesta::dejar(), {VigiaCajas::Respuesta::hacer([&](QMessageBox *caja) {
+                                                            fuera = VigiaCajas::fueraDeLaCaja(caja);
+                                                            return respondida = accion(caja);
+                                                        })},
                         VigiaCajas::Momento::AlActivarse);
     ventana = ventanaConDiario(carpeta.path());
     ventana->show();
     QTRY_VERIFY_WITH_TIMEOUT(respondida, 15000);
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     QCOMPARE(pregunta.cajas().size(), 1);
+    // Drawn whole once the window manager has shown it: its text and buttons.
+    QCOMPARE(fuera, QStringList());
     QVERIFY(pregunta.cajas().front().texto.startsWith(QStringLiteral("Hay un pedido que no se terminó: 2 líneas")));
     // Back to the window, ready to type a reference.
     QTRY_COMPARE(QApplication::focusWidget(), ventana->findChild<QComboBox *>(QStringLiteral("EReferencia")));

@@ -5,7 +5,7 @@
 # 1024x739 outer size; a reference typed and Tab shows its pump; "Añadir al
 # Pedido" then a double click on the memo put the order line, ended by CR LF,
 # on the clipboard (wine shares it with X); closing with lines not copied
-# asks first; the browser pane, without a browser control, says so in one
+# asks first; killed, the next start offers the order; the browser pane, without a browser control, says so in one
 # line; the uninstaller leaves nothing behind.
 # WINEPREFIX is the caller's, made for this run; wine's browser parts are
 # disabled (WINEDLLOVERRIDES), so the control cannot be created.
@@ -45,19 +45,39 @@ printf '#!/bin/sh\necho "$1" >>%s\n' "$abiertas" >"$navegador"
 chmod +x "$navegador"
 wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d "$navegador" /f </dev/null >/dev/null 2>&1
 
-wine "$carpeta/ConsultarBombasAgua.exe" </dev/null >"$registro" 2>&1 &
-programa=$!
 cerrar_programa() { kill "$programa" 2>/dev/null || true; wait "$programa" 2>/dev/null || true; }
 trap 'cerrar_programa; rm -rf "$antes" "$registro" "$antes.despues" "$navegador" "$abiertas" "${consulta:-}"' EXIT
 
-ventana=''
-for _ in $(seq 600); do
-  ventana=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n1) || true
-  [[ -n $ventana ]] && break
-  kill -0 "$programa" 2>/dev/null || fallo "the program ended"
-  sleep 0.1
-done
-[[ -n $ventana ]] || fallo "no window Form1"
+# Starts the installed program and waits for its window.
+arrancar() {
+  wine "$carpeta/ConsultarBombasAgua.exe" </dev/null >"$registro" 2>&1 &
+  programa=$!
+  ventana=''
+  for _ in $(seq 600); do
+    ventana=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n1) || true
+    [[ -n $ventana ]] && break
+    kill -0 "$programa" 2>/dev/null || fallo "the program ended"
+    sleep 0.1
+  done
+  [[ -n $ventana ]] || fallo "no window Form1"
+}
+
+# Waits for a box of the window (one that belongs to it): its id in $pregunta.
+# A program just started asks once its window is on screen, which under a
+# loaded machine takes a while.
+esperar_caja() {
+  pregunta=''
+  for _ in $(seq 300); do
+    pregunta=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$ventana" | while read -r w; do
+      xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep -q "$(printf '0x%x' "$ventana")" && echo "$w"; done | head -n1) || true
+    [[ -n $pregunta ]] && break
+    kill -0 "$programa" 2>/dev/null || fallo "the program ended without $1"
+    sleep 0.1
+  done
+  [[ -n $pregunta ]] || fallo "no box: $1"
+}
+
+arrancar
 
 # What only Windows can tell (the outer size, the clipboard's CR LF), asked
 # of it by a small program of the test's own.
@@ -90,19 +110,27 @@ sleep 0.5
 
 # Closing with the line not copied asks; "Volver al pedido" (Escape) keeps the window.
 xdotool key --window "$ventana" alt+F4
-pregunta=''
-for _ in $(seq 100); do
-  pregunta=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$ventana" | while read -r w; do
-    xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep -q "$(printf '0x%x' "$ventana")" && echo "$w"; done | head -n1) || true
-  [[ -n $pregunta ]] && break
-  kill -0 "$programa" 2>/dev/null || fallo "the program closed without asking"
-  sleep 0.1
-done
-[[ -n $pregunta ]] || fallo "closing did not ask"
+esperar_caja "asking before closing"
 xdotool key --window "$pregunta" Escape
 sleep 1
 kill -0 "$programa" 2>/dev/null || fallo "the program closed although the user went back to the order"
 ok "closing with the order not copied asks"
+
+# Killed, as a crash ends it: wine gives the next process the same number
+# almost always. Started again, the program offers the order, and Enter
+# restores it (the clipboard below holds the restored line).
+kill -KILL "$programa" 2>/dev/null || true
+wait "$programa" 2>/dev/null || true
+for _ in $(seq 100); do
+  xdotool search --onlyvisible --name '^Form1$' >/dev/null 2>&1 || break
+  sleep 0.1
+done
+xdotool search --onlyvisible --name '^Form1$' >/dev/null 2>&1 && fallo "the killed program's window is still there"
+arrancar
+esperar_caja "the question about the order left behind"
+xdotool key --window "$pregunta" Return
+sleep 1
+ok "killed with a line not copied, the next start offers the order"
 
 # A double click on the memo (792, 192, 220 x 401) copies the order.
 echo -n vacio | xclip -selection clipboard
