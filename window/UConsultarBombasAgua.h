@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class EscalaVentana;
 class QComboBox;
 class QSessionManager;
 class GuardiaPulsacion;
@@ -90,4 +91,5 @@ private:
     // Lines were added to the order since it was last copied whole.
     bool m_pedidoSinCopiar = false;
     bool m_ajustadaAlMarco = false;
+    EscalaVentana *m_escala = nullptr;
 };
