@@ -1,5 +1,6 @@
 #include "EscalaVentana.h"
 
+#include "NavegadorWeb.h"
 #include "WindowFrame.h"
 
 #include <QLabel>
@@ -169,4 +170,6 @@ void EscalaVentana::aplicar(qreal factor)
             lugar.setWidth(qMax(lugar.width(), etiqueta->sizeHint().width()));
         control.widget->setGeometry(lugar);
     }
+    for (NavegadorWeb *panel : m_ventana->findChildren<NavegadorWeb *>())
+        panel->setEscala(factor);
 }
