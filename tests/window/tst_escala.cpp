@@ -136,6 +136,25 @@ int medirVentana()
     salida[QStringLiteral("pregunta")] =
         json(medirCaja(usuario, [&] { form->close(); }, QStringLiteral("Volver al pedido")));
 
+    // A taller panel shrinks the work area while the window is open: the
+    // window is fitted again, inside the new one.
+    QProcess panel;
+    const QString programaPanel = qEnvironmentVariable("ESCRITORIO_PANEL").section(u' ', 0, 0);
+    if (!programaPanel.isEmpty()) {
+        panel.start(programaPanel, {QStringLiteral("90")});
+        QRect nueva;
+        salida[QStringLiteral("areaMenor")] = QTest::qWaitFor(
+            [&] {
+                nueva = areaDeTrabajoX11();
+                exterior = exteriorSegunX11(form->winId());
+                return nueva.height() < area.height() && nueva.contains(exterior);
+            },
+            10000);
+        salida[QStringLiteral("exteriorAreaMenor")] = json(exterior);
+        panel.kill();
+        panel.waitForFinished();
+    }
+
     std::fputs(QJsonDocument(salida).toJson(QJsonDocument::Compact).constData(), stdout);
     return 0;
 }
@@ -241,12 +260,13 @@ void TestEscala::ventanaEntera()
     const double escala = medidas[u"escalaSistema"].toDouble() * medidas[u"factor"].toDouble();
 
     // Inside the work area, and no smaller than it needs: at the system's
-    // scale, or touching the work area's edge.
+    // scale, or within a few logical pixels of the work area's edge.
     QVERIFY2(area.contains(exterior), qPrintable(QStringLiteral("outer %1×%2 at %3,%4")
                                                      .arg(exterior.width()).arg(exterior.height())
                                                      .arg(exterior.x()).arg(exterior.y())));
-    QVERIFY(medidas[u"factor"].toDouble() == 1.0 || exterior.height() >= area.height() - 3
-            || exterior.width() >= area.width() - 3);
+    const double holgura = 3 * medidas[u"escalaSistema"].toDouble();
+    QVERIFY(medidas[u"factor"].toDouble() == 1.0 || exterior.height() >= area.height() - holgura
+            || exterior.width() >= area.width() - holgura);
     QVERIFY(escala >= EscalaVentana::EscalaMinima);
 
     QVERIFY(medidas[u"totalAlAlcance"].toBool());
@@ -257,6 +277,10 @@ void TestEscala::ventanaEntera()
         const QRect marco = rect(medidas[caja]);
         QVERIFY2(!marco.isNull() && area.contains(marco), qPrintable(QString::fromUtf16(caja)));
     }
+
+    QVERIFY2(medidas[u"areaMenor"].toBool(), qPrintable(QStringLiteral("outer %1×%2 with a 90-pixel panel")
+                                                          .arg(rect(medidas[u"exteriorAreaMenor"]).width())
+                                                          .arg(rect(medidas[u"exteriorAreaMenor"]).height())));
 
     // The design scaled as a whole, its proportions kept, nothing cut.
     const QImage imagen(captura);
