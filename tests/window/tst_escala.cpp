@@ -5,6 +5,7 @@
 #include "EscalaVentana.h"
 
 #include <QDir>
+#include <QFocusFrame>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -151,6 +152,13 @@ int medirVentana()
             },
             10000);
         salida[QStringLiteral("exteriorAreaMenor")] = json(exterior);
+        // The focus frame follows the control it is on as the control is scaled.
+        const QWidget *foco = QApplication::focusWidget();
+        while (foco != nullptr && foco->parentWidget() != form)
+            foco = foco->parentWidget();
+        const auto *marcoFoco = foco != nullptr ? foco->findChild<QFocusFrame *>() : nullptr;
+        salida[QStringLiteral("marcoFocoAjustado")] = marcoFoco != nullptr && marcoFoco->isVisible()
+                                                      && QTest::qWaitFor([&] { return marcoFoco->geometry() == foco->rect(); });
         panel.kill();
         panel.waitForFinished();
     }
@@ -281,6 +289,8 @@ void TestEscala::ventanaEntera()
     QVERIFY2(medidas[u"areaMenor"].toBool(), qPrintable(QStringLiteral("outer %1×%2 with a 90-pixel panel")
                                                           .arg(rect(medidas[u"exteriorAreaMenor"]).width())
                                                           .arg(rect(medidas[u"exteriorAreaMenor"]).height())));
+
+    QVERIFY(medidas[u"marcoFocoAjustado"].toBool());
 
     // The design scaled as a whole, its proportions kept, nothing cut.
     const QImage imagen(captura);
