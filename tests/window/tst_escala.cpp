@@ -54,7 +54,7 @@ QImage capturarControles(const TForm1 *form)
 }
 
 // The outer rectangle of the next box, answered once the window manager has
-// framed it and made it active.
+// framed it.
 QRect medirCaja(UsuarioX11 &usuario, const std::function<void()> &abrir, const QString &boton)
 {
     QRect exterior;
@@ -71,8 +71,7 @@ QRect medirCaja(UsuarioX11 &usuario, const std::function<void()> &abrir, const Q
         }
         return false;
     };
-    VigiaCajas vigia(VigiaCajas::Respuesta::dejar(), {VigiaCajas::Respuesta::hacer(medir)},
-                     VigiaCajas::Momento::AlActivarse);
+    VigiaCajas vigia(VigiaCajas::Respuesta::dejar(), {VigiaCajas::Respuesta::hacer(medir)});
     abrir();
     if (!QTest::qWaitFor([&] { return !exterior.isNull() && QApplication::activeModalWidget() == nullptr; }))
         return {};
@@ -217,6 +216,9 @@ QJsonObject TestEscala::medirEn(const QStringList &entorno, const QString &captu
     hijo.start(QStringLiteral("bash"),
                {carpeta.filePath(QStringLiteral(ESCRITORIO_SH)), QCoreApplication::applicationFilePath()});
     if (!hijo.waitForFinished(180000) || hijo.exitCode() != 0) {
+        // Its desktop ends with it, and the window with its desktop.
+        hijo.terminate();
+        hijo.waitForFinished(10000);
         qWarning("%s", hijo.readAllStandardError().constData());
         return {};
     }
