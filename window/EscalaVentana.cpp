@@ -134,13 +134,15 @@ void EscalaVentana::ajustar()
     if (m_ventana->size() != tamano)
         m_ventana->resize(tamano);
     // Wholly inside the work area, where it fits; its top-left corner in it
-    // where it does not, so the title bar can be taken to move it.
+    // where it does not, so the title bar can be taken to move it. The outer
+    // rectangle is the system's (on Windows it has borders that the
+    // toolkit's frame leaves out), and the window is moved by as much.
     const QSize exterior = tamano.grownBy(marco);
-    const QPoint antes = m_ventana->pos();
+    const QPoint antes = m_ventana->geometry().topLeft() - QPoint(marco.left(), marco.top());
     const QPoint lugar(qMax(area.left(), qMin(antes.x(), area.right() + 1 - exterior.width())),
                        qMax(area.top(), qMin(antes.y(), area.bottom() + 1 - exterior.height())));
     if (lugar != antes)
-        m_ventana->move(lugar);
+        m_ventana->move(m_ventana->pos() + (lugar - antes));
 }
 
 void EscalaVentana::aplicar(qreal factor)
