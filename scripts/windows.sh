@@ -91,7 +91,10 @@ if ! $solo_instalador; then
   # Wine passes no QT_* variable from Linux to Windows programs: the suites
   # get theirs from the prefix's environment. The offscreen platform finds
   # the design's fonts only in a folder it is given.
-  wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f </dev/null >/dev/null 2>&1
+  # Its screen as large as a desktop's (tests/CMakeLists.txt), named by its
+  # path from the root of the drive the suites run on: the platform's
+  # options are separated by colons.
+  wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d "offscreen:configfile=$root/tests/support/pantalla_offscreen.json" /f </dev/null >/dev/null 2>&1
   wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d "$(ruta_windows "$obra/app/fuentes")" /f </dev/null >/dev/null 2>&1
   wineserver -w
   # wine's own services start with the first program: started here, away
@@ -173,9 +176,16 @@ find "$programa" -mindepth 1 -type d | sort -r | while IFS= read -r carpeta; do
   echo "RMDir \"\$INSTDIR\\${r//\//\\}\"" >>"$nsis/borrar.nsh"
 done
 instalador=$obra/ConsultarBombasAgua-$version.exe
-makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSALIDA="$instalador" \
-  -DICONO="$obra/app/ConsultarBombasAgua.ico" -DARCHIVOS="$nsis/archivos.nsh" -DBORRAR="$nsis/borrar.nsh" \
-  "$root/windows/instalador.nsi" >/dev/null
+nsis_comun=(-V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DICONO="$obra/app/ConsultarBombasAgua.ico")
+# The uninstaller first, made by a build of its own (its own version
+# resource) that writes it when run, then the installer that carries it.
+rm -f "$nsis/Desinstalar.exe"
+makensis "${nsis_comun[@]}" -DESCRITOR="$nsis/escritor.exe" -DDESINSTALADOR="$(ruta_windows "$nsis/Desinstalar.exe")" \
+  -DBORRAR="$nsis/borrar.nsh" "$root/windows/instalador.nsi" >/dev/null
+wine "$nsis/escritor.exe" </dev/null >/dev/null 2>&1 || true
+[[ -f $nsis/Desinstalar.exe ]] || { echo "the uninstaller was not written" >&2; exit 1; }
+makensis "${nsis_comun[@]}" -DSALIDA="$instalador" -DDESINSTALADOR="$nsis/Desinstalar.exe" \
+  -DARCHIVOS="$nsis/archivos.nsh" "$root/windows/instalador.nsi" >/dev/null
 tamano=$(stat -c %s "$instalador")
 echo "Installer: $instalador ($(( tamano / 1024 / 1024 )) MB)"
 (( tamano <= 40 * 1024 * 1024 )) || { echo "the installer is over 40 MB" >&2; exit 1; }
@@ -188,5 +198,14 @@ if ! $solo_instalador; then
   wineserver -k
   wineserver -w
   bash "$root/tests/support/escritorio.sh" bash "$root/tests/windows/instalado.sh" "$instalador"
+  # At Windows' display scales, on laptop screens with a taskbar: a panel
+  # reserving the bottom 30 pixels of the desktop.
+  g++ -O2 -o "$tmp/panel_x11" "$root/tests/support/panel_x11.cpp" -lxcb
+  for pantalla in 1366x768 1920x1080; do
+    for dpi in 120 144; do
+      ESCRITORIO_PANTALLA=$pantalla ESCRITORIO_PANEL="$tmp/panel_x11 30" \
+        bash "$root/tests/support/escritorio.sh" bash "$root/tests/windows/escala.sh" "$instalador" "$dpi"
+    done
+  done
   echo "Windows stage: $(( SECONDS - inicio )) s"
 fi

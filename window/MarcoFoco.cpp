@@ -15,6 +15,7 @@ MarcoFoco::MarcoFoco(QWidget *control)
     , m_ventana(control->window())
 {
     hide();
+    control->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &MarcoFoco::seguirFoco);
 }
 
@@ -30,13 +31,25 @@ void MarcoFoco::seguirFoco()
         hide();
         return;
     }
-    if (parentWidget() != control)
+    if (parentWidget() != control) {
+        if (parentWidget() != nullptr)
+            parentWidget()->removeEventFilter(this);
         setParent(control);
+        // The window may scale its controls while one has the focus.
+        control->installEventFilter(this);
+    }
     const QRect todo = control->rect();
     setGeometry(todo);
     setMask(QRegion(todo).subtracted(QRegion(todo.adjusted(Grosor, Grosor, -Grosor, -Grosor))));
     raise();
     show();
+}
+
+bool MarcoFoco::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
+        seguirFoco();
+    return QFocusFrame::eventFilter(watched, event);
 }
 
 void MarcoFoco::paintEvent(QPaintEvent *)

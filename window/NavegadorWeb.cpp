@@ -195,6 +195,16 @@ void NavegadorWeb::crearVista()
         hijo->installEventFilter(this);
     m_vista->hide();
     layout()->addWidget(m_vista);
+    setEscala(m_escala);
+}
+
+// Through the view's zoom property, where its engine has one (Qt WebEngine's
+// view); the system's browser control follows the system's scale itself.
+void NavegadorWeb::setEscala(qreal escala)
+{
+    m_escala = escala;
+    if (m_vista != nullptr && m_vista->metaObject()->indexOfProperty("zoomFactor") >= 0)
+        m_vista->setProperty("zoomFactor", escala);
 }
 
 MotorWeb *NavegadorWeb::motor()

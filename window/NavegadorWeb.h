@@ -34,6 +34,10 @@ public:
     // and its file name.
     void setMotor(const QString &carpeta, const QString &archivo);
 
+    // The page's zoom, the factor the window's design is drawn at: the page
+    // scales with the pane.
+    void setEscala(qreal escala);
+
     // The engine's web view; null until the engine is warm or a page is
     // requested, hidden until the first page.
     [[nodiscard]] QWidget *vista() const { return m_vista; }
@@ -71,6 +75,7 @@ private:
     MotorWeb *m_motor = nullptr;
     QWidget *m_vista = nullptr;
     QUrl m_direccion;
+    qreal m_escala = 1;
     QString m_carpetaMotor;
     QString m_archivoMotor;
 };

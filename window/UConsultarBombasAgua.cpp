@@ -6,6 +6,7 @@
 #include "BusquedaPorClave.h"
 #include "CampoAccesible.h"
 #include "DecimalSeparator.h"
+#include "EscalaVentana.h"
 #include "Exceptions.h"
 #include "FloatText.h"
 #include "GuardiaPulsacion.h"
@@ -187,6 +188,7 @@ void TForm1::FormCreate()
 {
     move(0, 0);
     resize(TamanoExterior);
+    m_escala = new EscalaVentana(this, TamanoExterior, ClienteMinimo);
     Bombas.CargarBombas();
 
     ui->EDolz->clear();
@@ -242,19 +244,18 @@ void TForm1::showEvent(QShowEvent *event)
 }
 
 // The outer size includes the frame, which a window manager puts around the
-// window only once it is shown: the window is sized again when its frame is
-// first known, and never after, so it keeps the size the user gives it.
+// window only once it is shown: the window is fitted to its screen when its
+// frame is first known, and after that only when its screen, the screen's
+// scale or its work area changes, so it keeps the size the user gives it.
 void TForm1::ajustarAlMarco()
 {
     QWindow *ventana = windowHandle();
     if (m_ajustadaAlMarco || ventana == nullptr || !isVisible())
         return;
-    const QMargins marco = platform::outerFrameMargins(ventana);
-    if (marco.isNull())
+    if (platform::outerFrameMargins(ventana).isNull())
         return;
     m_ajustadaAlMarco = true;
-    resize(qMax(TamanoExterior.width() - marco.left() - marco.right(), ClienteMinimo.width()),
-           qMax(TamanoExterior.height() - marco.top() - marco.bottom(), ClienteMinimo.height()));
+    m_escala->seguirPantalla();
 }
 
 bool TForm1::event(QEvent *event)

@@ -9,6 +9,7 @@
 #include <memory>
 
 class CuadroCombinado;
+class EscalaVentana;
 class QComboBox;
 class QKeyEvent;
 class QSessionManager;
@@ -98,4 +99,5 @@ private:
     // Lines were added to the order since it was last copied whole.
     bool m_pedidoSinCopiar = false;
     bool m_ajustadaAlMarco = false;
+    EscalaVentana *m_escala = nullptr;
 };

@@ -49,12 +49,15 @@ public:
         if (punto == QPoint(-1, -1))
             punto = control->rect().center();
         const QPoint global = control->mapToGlobal(punto);
+        // The X server counts in the screen's own pixels; the program, at a
+        // scale, in its logical ones, rounded either way.
+        const auto llegado = [&global] { return (QCursor::pos() - global).manhattanLength() <= 1; };
         if (QCursor::pos() == global)
             return true;
-        if (!fingir(XCB_MOTION_NOTIFY, 0, global))
+        if (!fingir(XCB_MOTION_NOTIFY, 0, (QPointF(global) * control->devicePixelRatioF()).toPoint()))
             return false;
         // The program sees the move once the pointer is where it was sent.
-        return QTest::qWaitFor([&] { return QCursor::pos() == global; });
+        return QTest::qWaitFor(llegado);
     }
 
     [[nodiscard]] bool pulsar(Qt::MouseButton boton = Qt::LeftButton)

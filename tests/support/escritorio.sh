@@ -4,11 +4,19 @@
 # behave as on a user's screen. Each run gets its own display number, so
 # tests running side by side never take each other's focus.
 #   escritorio.sh <command> [args...]
+# The desktop can be set from the environment:
+#   ESCRITORIO_PANTALLA  the screen's size, WxH (1280x1024 by default)
+#   ESCRITORIO_DPI       the desktop's font resolution (Xft.dpi), which sets
+#                        the programs' scale: 120 is 125 %, 144 is 150 %
+#   ESCRITORIO_PANEL     a command that shows a panel reserving an edge of the
+#                        screen; the command runs once the panel has shrunk
+#                        the work area
 set -euo pipefail
 
 tmp=$(mktemp -d)
 xvfb_pid='' wm_pid=''
 terminar() {
+  [[ -n ${panel_pid:-} ]] && kill "$panel_pid" 2>/dev/null
   [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null || true
@@ -17,7 +25,7 @@ terminar() {
 trap terminar EXIT
 
 # -displayfd: the server picks a free display number and writes it once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${ESCRITORIO_PANTALLA:-1280x1024}x24" -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 200); do
   [[ -s $tmp/display ]] && break
@@ -36,6 +44,24 @@ for _ in $(seq 200); do
 done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
   || { echo "the window manager did not start" >&2; cat "$tmp/wm.log" >&2; exit 1; }
+
+# The desktop's resources, where toolkits read the font resolution.
+if [[ -n ${ESCRITORIO_DPI:-} ]]; then
+  xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s\n' "$ESCRITORIO_DPI")"
+fi
+
+panel_pid=''
+if [[ -n ${ESCRITORIO_PANEL:-} ]]; then
+  area_entera=$(xprop -root _NET_WORKAREA)
+  $ESCRITORIO_PANEL &
+  panel_pid=$!
+  for _ in $(seq 200); do
+    [[ $(xprop -root _NET_WORKAREA) != "$area_entera" ]] && break
+    kill -0 "$panel_pid" 2>/dev/null || { echo "the panel ended" >&2; exit 1; }
+    sleep 0.05
+  done
+  [[ $(xprop -root _NET_WORKAREA) != "$area_entera" ]] || { echo "the panel left the work area whole" >&2; exit 1; }
+fi
 
 export QT_QPA_PLATFORM=xcb
 # The program keeps its order's journal in the user's data folder: a private

@@ -1,5 +1,6 @@
 #include "VentanaPrueba.h"
 
+#include "EscalaVentana.h"
 #include "MarcasCoche.h"
 #include "NavegadorWeb.h"
 
@@ -21,6 +22,9 @@ private slots:
     void cajasPintadasEnVerde();
     void ordenTabulacion();
     void arranque();
+    void escalaQueCabe_data();
+    void escalaQueCabe();
+    void estiloEscalado();
 
 private:
     std::unique_ptr<VentanaPrueba> ventana;
@@ -226,4 +230,43 @@ void TestDisenio::arranque()
 }
 
 VENTANA_TEST_MAIN(TestDisenio)
+void TestDisenio::escalaQueCabe_data()
+{
+    QTest::addColumn<QSize>("area"); // the work area, in logical pixels
+    QTest::addColumn<double>("escalaSistema");
+    QTest::addColumn<double>("factor");
+
+    // A client area of 1022 x 712 in a frame of 2 x 27: 1024 x 739 outside.
+    QTest::newRow("fits at 100 %") << QSize(1280, 800) << 1.0 << 1.0;
+    QTest::newRow("fits at 125 %, 1920x1050 less a panel") << QSize(1536, 840) << 1.25 << 1.0;
+    QTest::newRow("one pixel short at 100 %") << QSize(1366, 738) << 1.0 << (738.0 - 27) / 712;
+    QTest::newRow("short of height at 150 %") << QSize(910, 492) << 1.5 << (492.0 - 27) / 712;
+    QTest::newRow("short of width at 125 %") << QSize(700, 800) << 1.25 << (700.0 - 2) / 1022;
+    QTest::newRow("below the least scale at 200 %") << QSize(512, 285) << 2.0 << EscalaVentana::EscalaMinima / 2;
+}
+
+// The largest factor not above 1 at which the window fits, but never below
+// the least legible scale.
+void TestDisenio::escalaQueCabe()
+{
+    QFETCH(QSize, area);
+    QFETCH(double, escalaSistema);
+    QFETCH(double, factor);
+
+    const qreal calculado = EscalaVentana::factorQueCabe(QSize(1022, 712), QMargins(1, 26, 1, 1), area, escalaSistema);
+    QVERIFY2(qAbs(calculado - factor) < 1e-9, qPrintable(QString::number(calculado)));
+}
+
+// Fonts keep a fractional size; other sizes are whole pixels; names with
+// figures in them are left alone.
+void TestDisenio::estiloEscalado()
+{
+    QCOMPARE(EscalaVentana::estiloEscalado(QStringLiteral("#Label11, #E2 { font: bold 13px \"DejaVu Sans\"; }\n"
+                                                          "#ListBoxBombas::item { height: 13px; }"),
+                                           0.5, 96),
+             QStringLiteral("#Label11, #E2 { font: bold 4.875pt \"DejaVu Sans\"; }\n"
+                            "#ListBoxBombas::item { height: 7px; }"));
+    QCOMPARE(EscalaVentana::escalar(QRect(8, 6, 249, 16), 0.5), QRect(4, 3, 125, 8));
+}
+
 #include "tst_disenio.moc"

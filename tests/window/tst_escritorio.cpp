@@ -1,3 +1,4 @@
+#include "MarcoX11.h"
 #include "UsuarioX11.h"
 #include "VentanaPrueba.h"
 #include "VigiaCajas.h"
@@ -63,7 +64,6 @@ private:
     void listar(const QString &marca) const;
     [[nodiscard]] QWidget *control(const char *nombre) const { return ventana->control(nombre); }
     [[nodiscard]] QPoint centroEntrada(int fila) const;
-    [[nodiscard]] static QRect exteriorSegunX11(WId ventanaX);
     [[nodiscard]] static bool cabeEnEtiqueta(const QLabel *etiqueta);
 
     std::unique_ptr<VentanaPrueba> ventana;
@@ -103,32 +103,6 @@ QPoint TestEscritorio::centroEntrada(int fila) const
 {
     QListWidget *lista = ventana->lista();
     return lista->viewport()->mapTo(lista, lista->visualItemRect(lista->item(fila)).center());
-}
-
-// The outer rectangle as the X server has it: the window's own area and the
-// frame extents that the window manager announces on it.
-QRect TestEscritorio::exteriorSegunX11(WId ventanaX)
-{
-    const QString id = QString::number(ventanaX);
-    QProcess xwininfo;
-    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
-    xwininfo.waitForFinished();
-    const QString info = QString::fromLatin1(xwininfo.readAllStandardOutput());
-    const auto valor = [&info](const char *clave) {
-        const int i = int(info.indexOf(QLatin1String(clave)));
-        return i < 0 ? -1 : info.mid(i + int(qstrlen(clave))).section(u'\n', 0, 0).trimmed().toInt();
-    };
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
-    xprop.waitForFinished();
-    const QStringList extension =
-        QString::fromLatin1(xprop.readAllStandardOutput()).section(u'=', 1).split(u',', Qt::SkipEmptyParts);
-    if (extension.size() != 4)
-        return {};
-    const int izquierda = extension[0].toInt(), derecha = extension[1].toInt(), arriba = extension[2].toInt(),
-              abajo = extension[3].toInt();
-    return QRect(valor("Absolute upper-left X:") - izquierda, valor("Absolute upper-left Y:") - arriba,
-                 valor("Width:") + izquierda + derecha, valor("Height:") + arriba + abajo);
 }
 
 // The outer size, frame included, is the design's, although the window

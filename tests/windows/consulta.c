@@ -2,6 +2,10 @@
  *   consulta.exe exterior <title>  the outer size Windows gives the top-level
  *                                  window with that title ("<w>x<h>"), whatever
  *                                  frame the X window manager draws round it
+ *   consulta.exe trabajo <title>   that window's outer rectangle and the work
+ *                                  area of its screen ("x,y wxh in x,y wxh"),
+ *                                  in the screen's pixels; fails unless the
+ *                                  window lies inside the work area
  *   consulta.exe portapapeles      the clipboard's text with CR and LF written
  *                                  as \r and \n (wine turns CR LF into LF for X) */
 #include <stdio.h>
@@ -16,6 +20,20 @@ static int exterior(const wchar_t *title)
         return 1;
     printf("%ldx%ld\n", rect.right - rect.left, rect.bottom - rect.top);
     return 0;
+}
+
+static int trabajo(const wchar_t *title)
+{
+    HWND window = FindWindowW(NULL, title);
+    RECT rect;
+    MONITORINFO monitor = {sizeof(monitor)};
+    if (window == NULL || !GetWindowRect(window, &rect)
+        || !GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor))
+        return 1;
+    const RECT area = monitor.rcWork;
+    printf("%ld,%ld %ldx%ld in %ld,%ld %ldx%ld\n", rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+           area.left, area.top, area.right - area.left, area.bottom - area.top);
+    return rect.left >= area.left && rect.top >= area.top && rect.right <= area.right && rect.bottom <= area.bottom ? 0 : 3;
 }
 
 static int portapapeles(void)
@@ -44,8 +62,13 @@ static int portapapeles(void)
 
 int wmain(int argc, wchar_t **argv)
 {
+    /* The screen's own pixels, not those Windows scales for programs that
+       know no scale. */
+    SetProcessDPIAware();
     if (argc == 3 && wcscmp(argv[1], L"exterior") == 0)
         return exterior(argv[2]);
+    if (argc == 3 && wcscmp(argv[1], L"trabajo") == 0)
+        return trabajo(argv[2]);
     if (argc == 2 && wcscmp(argv[1], L"portapapeles") == 0)
         return portapapeles();
     return 2;

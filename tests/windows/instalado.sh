@@ -37,6 +37,32 @@ wine "$instalador" /S </dev/null >/dev/null 2>&1 || fallo "the installer failed"
 wine reg query "$clave" /v UninstallString 2>/dev/null | grep -q 'Desinstalar.exe' || fallo "no uninstall entry"
 ok "silent per-user install into AppData\\Local\\Programs, Start-menu entry, uninstall entry"
 
+# What Windows shows of each file (Properties, Task Manager): its version
+# resource; and the program's manifest. The strings of a version resource
+# are UTF-16: read with their zero bytes dropped.
+version=$(wine reg query "$clave" /v DisplayVersion 2>/dev/null | tr -d '\r' | awk '/DisplayVersion/ {print $3}')
+descripcion() { wrestool -x --raw -t 16 "$1" 2>/dev/null | tr -d '\0'; }
+for par in "ConsultarBombasAgua.exe:Consultar Bombas de Agua" \
+           "navegador_motor.dll:Consultar Bombas de Agua: página de producto" \
+           "Desinstalar.exe:Desinstalador de Consultar Bombas de Agua"; do
+  archivo=${par%%:*} esperada=${par#*:}
+  recurso=$(descripcion "$carpeta/$archivo" | iconv -f latin1 -t utf-8)
+  grep -qF "FileDescription$esperada" <<<"$recurso" || fallo "$archivo: no description \"$esperada\""
+  grep -qF "ProductVersion$version" <<<"$recurso" || fallo "$archivo: no product version $version"
+  grep -qF "CompanyNameTrevanto" <<<"$recurso" || fallo "$archivo: no company"
+done
+grep -qF "FileDescriptionInstalador de Consultar Bombas de Agua" <<<"$(descripcion "$instalador")" \
+  || fallo "the installer's description"
+manifiesto=$(wrestool -x --raw -t 24 -n 1 "$carpeta/ConsultarBombasAgua.exe" 2>/dev/null)
+grep -q '<dpiAwareness[^>]*>PerMonitorV2' <<<"$manifiesto" || fallo "no per-monitor DPI awareness in the manifest"
+grep -q 'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"' <<<"$manifiesto" || fallo "the manifest names no Windows 10"
+ok "version $version and descriptions of the program, the engine module and the uninstaller; the manifest's DPI awareness"
+tamano=$(wine reg query "$clave" /v EstimatedSize 2>/dev/null | tr -d '\r' | awk '/EstimatedSize/ {print $3}')
+en_disco=$(du -sk "$carpeta" | cut -f1)
+[[ -n $tamano ]] && (( tamano > en_disco * 9 / 10 && tamano < en_disco * 11 / 10 )) \
+  || fallo "EstimatedSize ${tamano:-missing}, the folder holds ${en_disco} KB"
+ok "EstimatedSize $((tamano)) KB"
+
 # wine hands a page for the default browser to winebrowser, which runs the
 # first program of this list: here one that notes the address.
 navegador=$(mktemp)

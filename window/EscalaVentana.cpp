@@ -1,0 +1,177 @@
+#include "EscalaVentana.h"
+
+#include "NavegadorWeb.h"
+#include "WindowFrame.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <cmath>
+
+EscalaVentana::EscalaVentana(QWidget *ventana, QSize exterior, QSize clienteMinimo)
+    : QObject(ventana)
+    , m_ventana(ventana)
+    , m_exterior(exterior)
+    , m_clienteMinimo(clienteMinimo)
+    , m_estilo(ventana->styleSheet())
+{
+    // The design's controls are the window's named children; what the
+    // window adds of its own (the focus frame) follows them.
+    for (QWidget *control : ventana->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!control->objectName().isEmpty() && !control->isWindow())
+            m_controles.append({control, control->geometry()});
+    }
+}
+
+qreal EscalaVentana::factorQueCabe(QSize cliente, QMargins marco, QSize area, qreal escalaSistema)
+{
+    if (cliente.isEmpty())
+        return 1;
+    const qreal ancho = qreal(area.width() - marco.left() - marco.right()) / cliente.width();
+    const qreal alto = qreal(area.height() - marco.top() - marco.bottom()) / cliente.height();
+    const qreal suelo = escalaSistema > 0 ? EscalaMinima / escalaSistema : 1;
+    return qMin(qreal(1), qMax(qMin(ancho, alto), suelo));
+}
+
+QString EscalaVentana::estiloEscalado(const QString &estilo, qreal factor, qreal logicalDpi)
+{
+    static const QRegularExpression medida(QStringLiteral(R"((\d+(?:\.\d+)?)px)"));
+    QString resultado;
+    qsizetype desde = 0;
+    for (auto coincidencias = medida.globalMatch(estilo); coincidencias.hasNext();) {
+        const QRegularExpressionMatch m = coincidencias.next();
+        resultado += QStringView(estilo).mid(desde, m.capturedStart() - desde);
+        const qreal pixeles = m.captured(1).toDouble() * factor;
+        // The declaration the size is in: from the last ';' or '{' before it.
+        const qsizetype inicio =
+            qMax(estilo.lastIndexOf(u';', m.capturedStart()), estilo.lastIndexOf(u'{', m.capturedStart())) + 1;
+        const bool esLetra = QStringView(estilo).mid(inicio, m.capturedStart() - inicio).trimmed().startsWith(u"font");
+        if (esLetra)
+            resultado += QString::number(pixeles * 72 / logicalDpi, 'f', 3) + QStringLiteral("pt");
+        else
+            resultado += QString::number(qMax(1, qRound(pixeles))) + QStringLiteral("px");
+        desde = m.capturedEnd();
+    }
+    resultado += QStringView(estilo).mid(desde);
+    return resultado;
+}
+
+QRect EscalaVentana::escalar(const QRect &rect, qreal factor)
+{
+    const auto a = [factor](int v) { return int(std::lround(v * factor)); };
+    return QRect(QPoint(a(rect.left()), a(rect.top())),
+                 QPoint(a(rect.left() + rect.width()) - 1, a(rect.top() + rect.height()) - 1));
+}
+
+void EscalaVentana::seguirPantalla()
+{
+    if (!m_siguiendo) {
+        m_siguiendo = true;
+        connect(m_ventana->windowHandle(), &QWindow::screenChanged, this, &EscalaVentana::pedirAjuste);
+    }
+    ajustar();
+}
+
+// Several changes come together (a new screen, its scale, its work area):
+// the window is fitted once, after them.
+void EscalaVentana::pedirAjuste()
+{
+    if (m_ajustePedido)
+        return;
+    m_ajustePedido = true;
+    QTimer::singleShot(0, this, &EscalaVentana::ajustar);
+}
+
+void EscalaVentana::vigilar(QScreen *pantalla)
+{
+    if (pantalla == m_pantalla)
+        return;
+    for (const QMetaObject::Connection &conexion : std::as_const(m_conexionesPantalla))
+        disconnect(conexion);
+    m_conexionesPantalla.clear();
+    m_pantalla = pantalla;
+    if (pantalla == nullptr)
+        return;
+    m_conexionesPantalla = {
+        connect(pantalla, &QScreen::availableGeometryChanged, this, &EscalaVentana::pedirAjuste),
+        connect(pantalla, &QScreen::geometryChanged, this, &EscalaVentana::pedirAjuste),
+        connect(pantalla, &QScreen::logicalDotsPerInchChanged, this, &EscalaVentana::pedirAjuste),
+    };
+}
+
+void EscalaVentana::ajustar()
+{
+    m_ajustePedido = false;
+    QWindow *ventana = m_ventana->windowHandle();
+    QScreen *pantalla = m_ventana->screen();
+    if (ventana == nullptr || pantalla == nullptr || !m_ventana->isVisible())
+        return;
+    vigilar(pantalla);
+    const QMargins marco = platform::outerFrameMargins(ventana);
+    const QRect area = pantalla->availableGeometry();
+    const qreal escalaSistema = m_ventana->devicePixelRatioF();
+    // The design's client area: the design's outer size less the frame the
+    // system puts round it, and never less than what holds every control.
+    const QSize cliente = m_exterior.shrunkBy(marco).expandedTo(m_clienteMinimo);
+    // At a scale, the work area and the frame are rounded from the screen's
+    // own pixels to logical ones: a pixel less at each edge keeps the
+    // rounding from taking the window past the edge of the work area.
+    const QSize disponible = area.size() - (escalaSistema != 1 ? QSize(2, 2) : QSize());
+    const qreal factor = factorQueCabe(cliente, marco, disponible, escalaSistema);
+    aplicar(factor);
+
+    // A maximised or full-screen window keeps the size the system gives it.
+    if (m_ventana->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        return;
+    const QSize tamano = factor == 1 ? cliente
+                                     : QSize(int(std::floor(cliente.width() * factor)),
+                                             int(std::floor(cliente.height() * factor)));
+    if (m_ventana->size() != tamano)
+        m_ventana->resize(tamano);
+    // Wholly inside the work area, where it fits; its top-left corner in it
+    // where it does not, so the title bar can be taken to move it. The outer
+    // rectangle is the system's (on Windows it has borders that the
+    // toolkit's frame leaves out), and the window is moved by as much.
+    const QSize exterior = tamano.grownBy(marco);
+    const QPoint antes = m_ventana->geometry().topLeft() - QPoint(marco.left(), marco.top());
+    const QPoint lugar(qMax(area.left(), qMin(antes.x(), area.right() + 1 - exterior.width())),
+                       qMax(area.top(), qMin(antes.y(), area.bottom() + 1 - exterior.height())));
+    if (lugar != antes)
+        m_ventana->move(m_ventana->pos() + (lugar - antes));
+}
+
+void EscalaVentana::aplicar(qreal factor)
+{
+    if (std::abs(factor - m_factor) < 1e-4)
+        return;
+    m_factor = factor;
+    // The style sheet's polish resets the palette of every control: those
+    // the window colours through their palette get theirs back.
+    QList<std::pair<QWidget *, QPalette>> paletas;
+    for (QWidget *control : m_ventana->findChildren<QWidget *>()) {
+        if (control->testAttribute(Qt::WA_SetPalette))
+            paletas.append({control, control->palette()});
+    }
+    m_ventana->setStyleSheet(factor == 1 ? m_estilo : estiloEscalado(m_estilo, factor, m_ventana->logicalDpiY()));
+    for (const auto &[control, paleta] : std::as_const(paletas)) {
+        control->ensurePolished();
+        control->setPalette(paleta);
+    }
+    for (const Control &control : std::as_const(m_controles)) {
+        if (control.widget == nullptr)
+            continue;
+        QRect lugar = escalar(control.lugar, factor);
+        // A label is as wide as its caption: at a fractional size its text
+        // may take a pixel more than its scaled width, and would be cut.
+        if (const auto *etiqueta = qobject_cast<const QLabel *>(control.widget.data()); etiqueta != nullptr && factor != 1)
+            lugar.setWidth(qMax(lugar.width(), etiqueta->sizeHint().width()));
+        control.widget->setGeometry(lugar);
+    }
+    for (NavegadorWeb *panel : m_ventana->findChildren<NavegadorWeb *>())
+        panel->setEscala(factor);
+}

@@ -1,0 +1,35 @@
+# Windows resources made from the project's version.
+#   recurso_version(<target> <description> <file name> <VFT_APP|VFT_DLL>)
+# gives the target a version resource; the program's manifest
+# (programa.manifest.in) is added with manifiesto_programa(<target>).
+set(VERSION_WINDOWS_PARTES ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR})
+foreach(parte IN ITEMS PATCH TWEAK)
+    if("${PROJECT_VERSION_${parte}}" STREQUAL "")
+        list(APPEND VERSION_WINDOWS_PARTES 0)
+    else()
+        list(APPEND VERSION_WINDOWS_PARTES ${PROJECT_VERSION_${parte}})
+    endif()
+endforeach()
+list(JOIN VERSION_WINDOWS_PARTES "." VERSION_WINDOWS)
+list(JOIN VERSION_WINDOWS_PARTES "," VERSION_COMAS)
+
+function(recurso_version objetivo descripcion archivo tipo)
+    set(DESCRIPCION "${descripcion}")
+    set(ARCHIVO "${archivo}")
+    get_filename_component(NOMBRE_INTERNO "${archivo}" NAME_WE)
+    set(TIPO_ARCHIVO "${tipo}")
+    set(rc ${CMAKE_CURRENT_BINARY_DIR}/${objetivo}-version.rc)
+    configure_file(${PROJECT_SOURCE_DIR}/windows/version.rc.in ${rc} @ONLY)
+    # The descriptions are Spanish: the resource compiler reads them as UTF-8.
+    set_source_files_properties(${rc} PROPERTIES COMPILE_OPTIONS "--codepage=65001")
+    target_sources(${objetivo} PRIVATE ${rc})
+endfunction()
+
+function(manifiesto_programa objetivo)
+    set(MANIFIESTO ${CMAKE_CURRENT_BINARY_DIR}/${objetivo}.manifest)
+    configure_file(${PROJECT_SOURCE_DIR}/windows/programa.manifest.in ${MANIFIESTO} @ONLY)
+    set(rc ${CMAKE_CURRENT_BINARY_DIR}/${objetivo}-manifiesto.rc)
+    configure_file(${PROJECT_SOURCE_DIR}/windows/manifiesto.rc.in ${rc} @ONLY)
+    set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${MANIFIESTO})
+    target_sources(${objetivo} PRIVATE ${rc})
+endfunction()
