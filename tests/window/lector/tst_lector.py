@@ -9,15 +9,15 @@ Every call to the window must answer within a second: a window that spins
 on a reader's question shows as a call that gets no answer, not as a hang of
 the test. Prints each failed check and exits 1 if there was any.
 """
-import http.server
 import os
 import subprocess
 import sys
-import threading
-import time
 import warnings
 
 import gi
+
+import comun
+from comun import comprobar, escribir, teclas
 
 gi.require_version('Atspi', '2.0')
 from gi.repository import Atspi, GLib  # noqa: E402
@@ -25,46 +25,6 @@ from gi.repository import Atspi, GLib  # noqa: E402
 # The window's toolkit answers the older text calls (GetTextAtOffset), which
 # AT-SPI now marks as deprecated.
 warnings.filterwarnings('ignore', category=DeprecationWarning)
-
-ESPERA = 30.0  # seconds for the window, the page or a key's effect to come
-
-fallos = []
-
-
-def comprobar(condicion, mensaje):
-    if not condicion:
-        fallos.append(mensaje)
-        print('FAIL:', mensaje, flush=True)
-    return condicion
-
-
-# Product pages: headings, a picture with its alternative text, a table and a
-# list long enough to scroll; no links, so Tab leaves the page at once.
-PIXEL = ('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==')
-
-
-def pagina(codigo):
-    filas = ''.join(f'<li>Aplicación {i}</li>' for i in range(1, 120))
-    return (f'<!DOCTYPE html><html lang="es"><head><meta charset="utf-8"><title>Bomba {codigo}</title></head>'
-            f'<body><h1>Bomba de agua {codigo}</h1>'
-            f'<img src="data:image/png;base64,{PIXEL}" width="200" height="120" alt="Foto de la bomba {codigo}">'
-            f'<h2>Referencias</h2><table><tr><th>Marca</th><th>Referencia</th></tr>'
-            f'<tr><td>KVR</td><td>{codigo}</td></tr></table>'
-            f'<h2>Aplicaciones</h2><ul>{filas}</ul></body></html>').encode('utf-8')
-
-
-class Paginas(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        codigo = self.path.rsplit('/', 1)[-1].removesuffix('.html')
-        cuerpo = pagina(codigo)
-        self.send_response(200)
-        self.send_header('Content-Type', 'text/html; charset=utf-8')
-        self.send_header('Content-Length', str(len(cuerpo)))
-        self.end_headers()
-        self.wfile.write(cuerpo)
-
-    def log_message(self, *args):
-        pass
 
 
 # Bus and window
@@ -76,14 +36,8 @@ def atender():
         contexto.iteration(False)
 
 
-def esperar(condicion, segundos=ESPERA):
-    limite = time.monotonic() + segundos
-    while True:
-        atender()
-        valor = condicion()
-        if valor or time.monotonic() > limite:
-            return valor
-        time.sleep(0.02)
+def esperar(condicion, segundos=comun.ESPERA):
+    return comun.esperar(condicion, segundos, atender)
 
 
 class SinRespuesta(Exception):
@@ -95,15 +49,6 @@ def llamar(funcion, *argumentos):
         return funcion(*argumentos)
     except GLib.Error as error:
         raise SinRespuesta(f'{funcion.__name__}{argumentos}: {error.message}') from error
-
-
-def teclas(*nombres):
-    for nombre in nombres:
-        subprocess.run(['xdotool', 'key', '--clearmodifiers', nombre], check=True)
-
-
-def escribir(texto):
-    subprocess.run(['xdotool', 'type', '--delay', '30', texto], check=True)
 
 
 def aplicacion(nombre):
@@ -240,9 +185,7 @@ def pagina_leida(panel):
 
 
 def main():
-    servidor = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Paginas)
-    threading.Thread(target=servidor.serve_forever, daemon=True).start()
-    base = f'http://127.0.0.1:{servidor.server_address[1]}/images/bombasagua/'
+    servidor, base = comun.servir_paginas()
 
     Atspi.set_timeout(1000, 15000)
     escucha = Atspi.EventListener.new(al_cambiar_foco)
@@ -266,11 +209,7 @@ def main():
     except SinRespuesta as error:
         comprobar(False, f'the window gave no answer: {error}')
     finally:
-        programa.terminate()
-        try:
-            programa.wait(10)
-        except subprocess.TimeoutExpired:
-            programa.kill()
+        comun.parar(programa)
         servidor.shutdown()
 
 
@@ -406,5 +345,4 @@ def recorrer(ventana, por_rol, referencia):
 
 if __name__ == '__main__':
     main()
-    print(f'{len(fallos)} failed checks' if fallos else 'all checks passed', flush=True)
-    sys.exit(1 if fallos else 0)
+    sys.exit(comun.terminar_pruebas())
