@@ -14,6 +14,7 @@
 #include "Text.h"
 #include "UBuscarBomba.h"
 #include "ValidadorUnaLinea.h"
+#include "VentanaAccesible.h"
 #include "WindowFrame.h"
 
 #include <QApplication>
@@ -87,6 +88,7 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
     // Before any control is asked what a screen reader should hear.
     CampoAccesible::instalar();
     AvisosDeFoco::instalar();
+    VentanaAccesible::instalar();
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
     ui->Label24->setText(m_opciones.emailPedidos);

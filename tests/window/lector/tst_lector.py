@@ -9,6 +9,7 @@ Every call to the window must answer within a second: a window that spins
 on a reader's question shows as a call that gets no answer, not as a hang of
 the test. Prints each failed check and exits 1 if there was any.
 """
+import itertools
 import os
 import subprocess
 import sys
@@ -87,11 +88,18 @@ def descripcion(objeto):
 
 # Focus, as a reader follows it: every object told focused, in order.
 focos = []
+# What the window tells, in order: ('foco', object), and ('texto', object) for
+# a text, caret or text selection change.
+sucesos = []
 
 
-def al_cambiar_foco(suceso):
-    if suceso.detail1 == 1:
-        focos.append(suceso.source)
+def al_avisar(suceso):
+    if suceso.type == 'object:state-changed:focused':
+        if suceso.detail1 == 1:
+            focos.append(suceso.source)
+            sucesos.append(('foco', suceso.source))
+    else:
+        sucesos.append(('texto', suceso.source))
 
 
 # The checks
@@ -171,13 +179,16 @@ def textos(ventana, esperados):
         comprobar(vistos.get(nombre) == valor, f'{nombre} reads "{vistos.get(nombre)}", shows "{valor}"')
 
 
+def encabezados(panel):
+    return [o.get_name() for o in descendientes(panel) if o.get_role_name() == 'heading']
+
+
 def pagina_leida(panel):
     """The product page: its headings and the picture's alternative text."""
-    def encabezados():
-        return [o.get_name() for o in descendientes(panel) if o.get_role_name() == 'heading']
-    comprobar(esperar(lambda: len(encabezados()) == 3) is True,
-              f'headings of the page: {encabezados()}')
-    comprobar(encabezados() == ['Bomba de agua E104', 'Referencias', 'Aplicaciones'], f'headings {encabezados()}')
+    comprobar(esperar(lambda: len(encabezados(panel)) == 3) is True,
+              f'headings of the page: {encabezados(panel)}')
+    comprobar(encabezados(panel) == ['Bomba de agua E104', 'Referencias', 'Aplicaciones'],
+              f'headings {encabezados(panel)}')
     imagenes = [o.get_name() for o in descendientes(panel) if o.get_role_name() == 'image']
     comprobar(imagenes == ['Foto de la bomba E104'], f'pictures {imagenes}')
     tablas = [o for o in descendientes(panel) if o.get_role_name() == 'table']
@@ -188,8 +199,10 @@ def main():
     servidor, base = comun.servir_paginas()
 
     Atspi.set_timeout(1000, 15000)
-    escucha = Atspi.EventListener.new(al_cambiar_foco)
-    escucha.register('object:state-changed:focused')
+    escucha = Atspi.EventListener.new(al_avisar)
+    for tipo in ('object:state-changed:focused', 'object:text-changed', 'object:text-caret-moved',
+                 'object:text-selection-changed'):
+        escucha.register(tipo)
 
     entorno = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1')
     programa = subprocess.Popen([sys.argv[1], base], env=entorno)
@@ -250,6 +263,17 @@ def recorrer(ventana, por_rol, referencia):
                   and documento().get_name() == 'Bomba E104',
                   f'{tecla}: focus told on {[descripcion(f) for f in contados]}, expected the page')
 
+    def pulsar_en_lista(tecla, nombre, posicion):
+        """A key that puts the focus on an entry of the list: that entry is told, with its place."""
+        desde = len(focos)
+        teclas(tecla)
+        esperar(lambda: len(focos) > desde and focos[-1].get_name() == nombre)
+        contados = focos[desde:]
+        comprobar([(f.get_role_name(), f.get_name(), f.get_description(), f.get_parent() == lista)
+                   for f in contados] == [('list item', nombre, posicion, True)],
+                  f'{tecla}: focus told on {[(descripcion(f), f.get_description()) for f in contados]}, '
+                  f'expected entry {nombre}, {posicion}')
+
     def sin_foco(accion, hecho, que):
         desde = len(focos)
         accion()
@@ -258,14 +282,37 @@ def recorrer(ventana, por_rol, referencia):
         comprobar(focos[desde:] == [], f'{que}: focus told on {[descripcion(f) for f in focos[desde:]]}')
 
     # Search a pump: the list is filled without the focus, which goes to EDolz.
+    # The reader is told of EDolz before anything EDolz or another field tells,
+    # so it speaks the field that it meets with its label and figure.
     escribir('e104')
+    esperar(lambda: llamar(referencia.get_name) == 'E104')
+    desde = len(sucesos)
     pulsar('Tab', campo('Referencia DOLZ: '))
+    antes = list(itertools.takewhile(lambda suceso: suceso[0] != 'foco', sucesos[desde:]))
+    comprobar([clase for clase, _ in antes if clase == 'texto'] == [],
+              f'Tab: text changes told before the focus: {[descripcion(o) for c, o in antes if c == "texto"]}')
+    dolz = campo('Referencia DOLZ: ')
+    comprobar((etiquetas(dolz), llamar(dolz.get_text, 0, -1)) == (['Referencia DOLZ: '], 'A954'),
+              f'EDolz is labelled {etiquetas(dolz)} and reads "{dolz.get_text(0, -1)}"')
     pulsar('Tab', campo('Referencia AIRTEX: '))
     pulsar('Tab', marca)
     pulsar('Tab', control('push button', 'Ver Piezas esta Marca'))
     sin_foco(lambda: teclas('space'), lambda: lista.get_child_count() == 29, 'Space on "Ver Piezas esta Marca"')
     pulsar('Tab', control('push button', 'Buscar Equivalentes'))
-    pulsar('Tab', lista)
+
+    # The list tells its current pump as it takes the focus and as the arrows move it.
+    pulsar_en_lista('Tab', 'E104', '1 de 29')
+    pulsar_en_lista('Down', 'E117', '2 de 29')
+    pulsar_en_lista('Up', 'E104', '1 de 29')
+    # Each arrow loaded its pump's page: the page of E104 is back, loaded whole.
+    # Meanwhile the elements of the pages being replaced go away under the walk.
+    def pagina_de_e104():
+        try:
+            return documento() is not None and documento().get_name() == 'Bomba E104' \
+                and encabezados(panel)[:1] == ['Bomba de agua E104']
+        except GLib.Error:
+            return False
+    comprobar(esperar(pagina_de_e104) is True, 'the page of E104 did not come back')
 
     # The product page: read, scrolled by the keyboard, and left by Tab both ways.
     pulsar_en_pagina('Tab')
@@ -278,7 +325,7 @@ def recorrer(ventana, por_rol, referencia):
               f'{titulo.get_extents(Atspi.CoordType.SCREEN).y}')
     pulsar('Tab', campo('Referencia KVR: '))
     pulsar_en_pagina('shift+Tab')
-    pulsar('shift+Tab', lista)
+    pulsar_en_lista('shift+Tab', 'E104', '1 de 29')
     pulsar_en_pagina('Tab')
     pulsar('Tab', campo('Referencia KVR: '))
 
