@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QSessionManager;
+class BarraAvisos;
 class GuardiaPulsacion;
 
 namespace Ui {
@@ -77,10 +78,17 @@ private:
     [[nodiscard]] QUrl paginaProducto(const QString &codigo) const;
     void ajustarAlMarco();
 
+    // What a screen reader is told of an action's result.
+    void anunciar(const QString &texto);
+    [[nodiscard]] QString avisoLista() const;
+    [[nodiscard]] QString avisoBusqueda() const;
+    [[nodiscard]] QString avisoLinea() const;
+
     std::unique_ptr<Ui::TForm1> ui;
     OpcionesVentana m_opciones;
     platform::DecimalSeparator *m_separador = nullptr;
     GuardiaPulsacion *m_guardia = nullptr;
+    BarraAvisos *m_avisos = nullptr;
     std::unique_ptr<DiarioPedido> m_diario;
     bool m_diarioAvisado = false;
     bool m_pedidosOfrecidos = false;

@@ -88,8 +88,8 @@ def descripcion(objeto):
 
 # Focus, as a reader follows it: every object told focused, in order.
 focos = []
-# What the window tells, in order: ('foco', object), and ('texto', object) for
-# a text, caret or text selection change.
+# What the window tells, in order: ('foco', object), ('texto', object) for a
+# text, caret or text selection change, ('aviso', text) for a notification.
 sucesos = []
 
 
@@ -98,8 +98,16 @@ def al_avisar(suceso):
         if suceso.detail1 == 1:
             focos.append(suceso.source)
             sucesos.append(('foco', suceso.source))
+    elif suceso.type == 'object:state-changed:showing':
+        if suceso.detail1 == 1 and suceso.source.get_role_name() == 'notification':
+            sucesos.append(('aviso', ' '.join(h.get_name() for h in hijos(suceso.source))))
     else:
         sucesos.append(('texto', suceso.source))
+
+
+def avisos(desde):
+    """The notifications' texts told since a point of the record."""
+    return [dato for clase, dato in sucesos[desde:] if clase == 'aviso']
 
 
 # The checks
@@ -127,6 +135,8 @@ def controles(ventana):
         ('text', 'Referencia AIRTEX: ', ['Referencia AIRTEX: ']),
         ('combo box', None, ['Buscar Bombas por Marcas:']),
         ('push button', 'Ver Piezas esta Marca', []),
+        # Where the window tells a reader what an action did; never shown.
+        ('status bar', '', []),
     ]
     reales = [(h.get_role_name(), h.get_name(), etiquetas(h)) for h in hijos(ventana)
               if h.get_role_name() != 'label']
@@ -200,8 +210,8 @@ def main():
 
     Atspi.set_timeout(1000, 15000)
     escucha = Atspi.EventListener.new(al_avisar)
-    for tipo in ('object:state-changed:focused', 'object:text-changed', 'object:text-caret-moved',
-                 'object:text-selection-changed'):
+    for tipo in ('object:state-changed:focused', 'object:state-changed:showing', 'object:text-changed',
+                 'object:text-caret-moved', 'object:text-selection-changed'):
         escucha.register(tipo)
 
     entorno = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1')
@@ -274,6 +284,12 @@ def recorrer(ventana, por_rol, referencia):
                   f'{tecla}: focus told on {[(descripcion(f), f.get_description()) for f in contados]}, '
                   f'expected entry {nombre}, {posicion}')
 
+    def avisado(desde, *textos):
+        """The notifications told since a point of the record: exactly these."""
+        esperar(lambda: len(avisos(desde)) >= len(textos))
+        esperar(lambda: False, 0.3)
+        comprobar(avisos(desde) == list(textos), f'notifications {avisos(desde)}, expected {list(textos)}')
+
     def sin_foco(accion, hecho, que):
         desde = len(focos)
         accion()
@@ -283,7 +299,8 @@ def recorrer(ventana, por_rol, referencia):
 
     # Search a pump: the list is filled without the focus, which goes to EDolz.
     # The reader is told of EDolz before anything EDolz or another field tells,
-    # so it speaks the field that it meets with its label and figure.
+    # so it speaks the field that it meets with its label and figure, and of the
+    # pump found.
     escribir('e104')
     esperar(lambda: llamar(referencia.get_name) == 'E104')
     desde = len(sucesos)
@@ -294,10 +311,15 @@ def recorrer(ventana, por_rol, referencia):
     dolz = campo('Referencia DOLZ: ')
     comprobar((etiquetas(dolz), llamar(dolz.get_text, 0, -1)) == (['Referencia DOLZ: '], 'A954'),
               f'EDolz is labelled {etiquetas(dolz)} and reads "{dolz.get_text(0, -1)}"')
+    avisado(desde, 'Bomba E104, 1 en la lista')
     pulsar('Tab', campo('Referencia AIRTEX: '))
     pulsar('Tab', marca)
+    desde = len(sucesos)
     pulsar('Tab', control('push button', 'Ver Piezas esta Marca'))
+    avisado(desde, 'Bomba E104, 1 en la lista')
+    desde = len(sucesos)
     sin_foco(lambda: teclas('space'), lambda: lista.get_child_count() == 29, 'Space on "Ver Piezas esta Marca"')
+    avisado(desde, '29 bombas en la lista')
     pulsar('Tab', control('push button', 'Buscar Equivalentes'))
 
     # The list tells its current pump as it takes the focus and as the arrows move it.
@@ -336,8 +358,11 @@ def recorrer(ventana, por_rol, referencia):
     escribir('3')
     pulsar('Tab', campo('Importe euros'))
     pulsar('Tab', control('push button', 'Añadir al Pedido'))
+    desde = len(sucesos)
     sin_foco(lambda: teclas('space', 'space', 'space'),
              lambda: memo.get_character_count() == 3 * len('E104=E104= 3 = 36,84\n') - 1, 'three order lines')
+    avisado(desde, *(f'Línea añadida, importe 36,84; total del pedido {total}'
+                     for total in ('36,84', '73,68', '110,52')))
 
     # The memo read line by line.
     pulsar('Tab', memo)
@@ -372,7 +397,9 @@ def recorrer(ventana, por_rol, referencia):
     })
 
     # A reference not found: after the box, the reader is where the keyboard is.
+    # The box tells the reader why; no notification repeats it.
     escribir('xyz')
+    avisos_antes = len(sucesos)
     desde = len(focos)
     teclas('Tab')
     caja = esperar(lambda: next((f for f in focos[desde:] if f.get_role_name() == 'push button'), None))
@@ -385,6 +412,7 @@ def recorrer(ventana, por_rol, referencia):
     # put it, then the search puts it into the reference box.
     comprobar(focos[desde:] in ([referencia], [campo('Referencia DOLZ: '), referencia]),
               f'after the box: focus told on {[descripcion(f) for f in focos[desde:]]}')
+    comprobar(avisos(avisos_antes) == [], f'not found: notifications {avisos(avisos_antes)}')
     escribir('e117')
     comprobar(esperar(lambda: llamar(referencia.get_name) == 'E117') is True,
               f'typed into the reference box: it shows "{referencia.get_name()}"')
