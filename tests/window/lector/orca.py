@@ -11,7 +11,7 @@ import comun
 ORCA_LISTA = 'Screen reader on.'
 # SPEECH OUTPUT: 'Referencia AIRTEX:  read only text.'{'established': False}
 # A text of several lines goes on in the next lines of the log, indented.
-HABLA = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\S+)?(?:\{[^\n]*\}|None)?$", re.S | re.M)
+HABLA = re.compile(r"SPEECH OUTPUT: '([^\n]*?(?:\n[ \t][^\n]*?)*?)'(?: voice=\S+)? ?(?:\{[^\n]*\}|None)?$", re.M)
 
 
 class NoArranca(Exception):
@@ -51,7 +51,7 @@ class Orca:
         os.makedirs(preferencias)
         shutil.copy(personalizacion, os.path.join(preferencias, 'orca-customizations.py'))
         self._lanzar(['orca', f'--user-prefs={preferencias}', '--replace', f'--debug-file={self.log}'])
-        if not comun.esperar(lambda: ORCA_LISTA in self.dichos() or self._terminado(), 60) \
+        if not comun.esperar(lambda: ORCA_LISTA in self.dichos() or self._terminado(), 180) \
                 or self._terminado():
             raise NoArranca(f'Orca did not start: {self._salida()}')
 
