@@ -61,6 +61,7 @@ private:
     void esperarCarga();
     void siguientePaso();
     void crearVista();
+    void alTerminarCarga(bool cargada);
 
     bool m_calentar = false;
     QThread *m_carga = nullptr;
@@ -69,6 +70,8 @@ private:
     MotorWeb *m_motor = nullptr;
     QWidget *m_vista = nullptr;
     QUrl m_direccion;
+    // The pane's name in the design, which a screen reader says as the page takes the focus.
+    QString m_nombre;
     QString m_carpetaMotor;
     QString m_archivoMotor;
 };

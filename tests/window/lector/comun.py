@@ -48,9 +48,16 @@ def pagina(codigo):
             f'<h2>Aplicaciones</h2><ul>{filas}</ul></body></html>').encode('utf-8')
 
 
+# The page of this pump never comes: its connection is closed unanswered.
+PAGINA_QUE_FALLA = 'E117'
+
+
 class Paginas(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         codigo = self.path.rsplit('/', 1)[-1].removesuffix('.html')
+        if codigo == PAGINA_QUE_FALLA:
+            self.close_connection = True
+            return
         cuerpo = pagina(codigo)
         self.send_response(200)
         self.send_header('Content-Type', 'text/html; charset=utf-8')

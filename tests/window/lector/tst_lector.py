@@ -118,7 +118,7 @@ def controles(ventana):
     esperados = [
         ('push button', 'Buscar Equivalentes', []),
         ('list', 'Pulsar para ver: Imagen, Referencias y Aplicaciones', []),
-        ('filler', 'Página del producto', []),
+        ('panel', 'Página del producto', []),
         ('text', 'Referencia KVR: ', ['Referencia KVR: ']),
         ('text', 'PVP Recambista', ['PVP Recambista']),
         ('text', 'Coste directo Fabrica:', ['Coste directo Fabrica:']),
@@ -246,7 +246,7 @@ def recorrer(ventana, por_rol, referencia):
 
     marca = [h for h in hijos(ventana) if h.get_role_name() == 'combo box'][1]
     lista = control('list', 'Pulsar para ver: Imagen, Referencias y Aplicaciones')
-    panel = control('filler', 'Página del producto')
+    panel = control('panel', 'Página del producto')
     memo = campo('Pedido')
 
     def documento():
@@ -324,7 +324,10 @@ def recorrer(ventana, por_rol, referencia):
 
     # The list tells its current pump as it takes the focus and as the arrows move it.
     pulsar_en_lista('Tab', 'E104', '1 de 29')
+    # The page of E117 does not load: the pane says so in its name.
     pulsar_en_lista('Down', 'E117', '2 de 29')
+    comprobar(esperar(lambda: panel.get_name() == 'Página del producto: Página no disponible') is True,
+              f'a page that did not load: the pane is named "{panel.get_name()}"')
     pulsar_en_lista('Up', 'E104', '1 de 29')
     # Each arrow loaded its pump's page: the page of E104 is back, loaded whole.
     # Meanwhile the elements of the pages being replaced go away under the walk.
@@ -335,6 +338,7 @@ def recorrer(ventana, por_rol, referencia):
         except GLib.Error:
             return False
     comprobar(esperar(pagina_de_e104) is True, 'the page of E104 did not come back')
+    comprobar(panel.get_name() == 'Página del producto', f'the page loaded: the pane is named "{panel.get_name()}"')
 
     # The product page: read, scrolled by the keyboard, and left by Tab both ways.
     pulsar_en_pagina('Tab')

@@ -106,10 +106,15 @@ def camino_principal(orca):
     # The list says its current pump and its place, as it takes the focus and on each arrow.
     dice(tecla('Tab'), 'Pulsar para ver: Imagen, Referencias y Aplicaciones', 'E104', '1 de 29')
     dice(tecla('Down'), 'E117', '2 de 29')
-    dice(tecla('Up'), 'E104', '1 de 29')
 
-    # The product page, then a price read and a line added.
-    dice(tecla('Tab'), 'Bomba E104')
+    # The product page: the pane by its name, then the page's title; the page
+    # of E117 does not load, and the pane says so.
+    dice(tecla('Tab'), 'Página del producto: Página no disponible')
+    dice(tecla('shift+Tab'), 'E117', '2 de 29')
+    dice(tecla('Up'), 'E104', '1 de 29')
+    dice(tecla('Tab'), 'Página del producto', 'Bomba E104')
+
+    # A price read and a line added.
     dice(tecla('Tab'), 'Referencia KVR:', 'E104')
     dice(tecla('Tab'), 'PVP Recambista', '87,87')
     dice(tecla('Tab'), 'Coste directo Fabrica:', '12,28')
