@@ -10,8 +10,9 @@ import comun
 
 ORCA_LISTA = 'Screen reader on.'
 # SPEECH OUTPUT: 'Referencia AIRTEX:  read only text.'{'established': False}
+# SPEECH OUTPUT: 'Bomba de agua E104'[{'established': False}]
 # A text of several lines goes on in the next lines of the log, indented.
-HABLA = re.compile(r"SPEECH OUTPUT: '([^\n]*?(?:\n[ \t][^\n]*?)*?)'(?: voice=\S+)? ?(?:\{[^\n]*\}|None)?$", re.M)
+HABLA = re.compile(r"SPEECH OUTPUT: '([^\n]*?(?:\n[ \t][^\n]*?)*?)'(?: voice=\S+)? ?(?:\[?\{[^\n]*\}\]?|None)?$", re.M)
 
 
 class NoArranca(Exception):

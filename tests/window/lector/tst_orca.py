@@ -47,8 +47,7 @@ def main():
             comun.parar(programa)
             servidor.shutdown()
             orca.parar()
-            if comun.fallos:
-                print('What Orca said:', *orca.dichos(), sep='\n  ', flush=True)
+            print('What Orca said:', *orca.dichos(), sep='\n  ', flush=True)
 
 
 def camino_principal(orca):
@@ -113,6 +112,10 @@ def camino_principal(orca):
     dice(tecla('shift+Tab'), 'E117', '2 de 29')
     dice(tecla('Up'), 'E104', '1 de 29')
     dice(tecla('Tab'), 'Página del producto', 'Bomba E104')
+    # Orca's flat review reads the page's text, a line at a time.
+    dice(tecla('KP_Subtract'), 'Entering flat review')
+    dice(tecla('KP_Up'), 'Bomba de agua E104')
+    dice(tecla('KP_Subtract'), 'Leaving flat review')
 
     # A price read and a line added.
     dice(tecla('Tab'), 'Referencia KVR:', 'E104')
