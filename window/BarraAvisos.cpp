@@ -38,6 +38,9 @@ BarraAvisos::BarraAvisos(QWidget *parent)
 
 void BarraAvisos::anunciar(const QString &texto)
 {
+    // Without a screen reader no one would hear it.
+    if (!QAccessible::isActive())
+        return;
     const QList<QWidget *> anteriores = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (qsizetype i = 0; i + AvisosGuardados <= anteriores.size(); ++i)
         delete anteriores[i];
