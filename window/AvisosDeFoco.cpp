@@ -63,9 +63,14 @@ void avisar(QAccessibleEvent *aviso)
         }
     }
     if (aviso->type() == QAccessible::Focus) {
-        // An element of the web page tells the focus that its view has.
+        // An element of the web page tells the focus that its view has; the
+        // entries of a menu or drop-down list, the focus of the control that
+        // opened it, where it stays.
         auto *control = qobject_cast<QWidget *>(aviso->object());
-        anunciado = control != nullptr ? control : QApplication::focusWidget();
+        if (control == nullptr)
+            anunciado = QApplication::focusWidget();
+        else if (control->window()->windowType() != Qt::Popup)
+            anunciado = control;
     }
     if (anterior != nullptr) {
         anterior(aviso);

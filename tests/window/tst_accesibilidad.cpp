@@ -217,6 +217,16 @@ void TestAccesibilidad::focoAntesQueTextos()
                                 .arg(aviso->objeto ? aviso->objeto->objectName() : QString())));
     }
     QCOMPARE(notificaciones(desde), QStringList{QStringLiteral("Bomba E104, 1 en la lista")});
+
+    // Once the focus is told, what the user types is told as it comes.
+    QWidget *cantidad = propia.control("ECantidad");
+    cantidad->setFocus(Qt::TabFocusReason);
+    const qsizetype tecleado = avisos().size();
+    QTest::keyClicks(cantidad, QStringLiteral("3"));
+    QVERIFY(std::any_of(avisos().begin() + tecleado, avisos().end(), [cantidad](const Aviso &aviso) {
+        return aviso.objeto == cantidad
+               && (aviso.tipo == QAccessible::TextInserted || aviso.tipo == QAccessible::TextUpdated);
+    }));
 }
 
 void TestAccesibilidad::avisosDeAcciones_data()
