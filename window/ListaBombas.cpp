@@ -50,6 +50,16 @@ ListaBombas::ListaBombas(QWidget *parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new TextoAlBorde(this));
+    connect(model(), &QAbstractItemModel::rowsInserted, this, &ListaBombas::numerar);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, &ListaBombas::numerar);
+}
+
+// A reader tells an entry's description after its text.
+void ListaBombas::numerar()
+{
+    const int n = count();
+    for (int i = 0; i < n; ++i)
+        item(i)->setData(Qt::AccessibleDescriptionRole, QStringLiteral("%1 de %2").arg(i + 1).arg(n));
 }
 
 int ListaBombas::filaSeleccionada() const

@@ -6,7 +6,8 @@
 // program makes, which raise nothing. The user's selection is what the
 // window shows: every change the user makes, and a click on the entry already
 // selected, is told once. Only the left button picks an entry, and only the
-// program leaves the list without a selection.
+// program leaves the list without a selection. A screen reader hears each
+// entry with its place in the list: "E104, 1 de 3".
 class ListaBombas : public QListWidget
 {
     Q_OBJECT
@@ -30,6 +31,7 @@ protected:
 
 private:
     [[nodiscard]] int filaSeleccionada() const;
+    void numerar();
 
     // The selected row when the left button went down; -2 while it is up.
     int m_filaAlPulsar = -2;

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QString;
 class QUrl;
 class QWidget;
@@ -23,9 +25,16 @@ public:
     [[nodiscard]] virtual QWidget *crearVista(QWidget *parent) = 0;
     // Starts loading the address into a view made by crearVista; returns at once.
     virtual void cargar(QWidget *vista, const QUrl &url) = 0;
+    // Has the engine tell, each time a page of the view ends loading, whether
+    // it loaded. An engine that cannot tell never calls.
+    virtual void alTerminarCarga(QWidget *vista, std::function<void(bool cargada)> aviso)
+    {
+        Q_UNUSED(vista);
+        Q_UNUSED(aviso);
+    }
 };
 
-#define MotorWeb_iid "es.trevanto.ConsultarBombasAgua.MotorWeb/3.0"
+#define MotorWeb_iid "es.trevanto.ConsultarBombasAgua.MotorWeb/4.0"
 Q_DECLARE_INTERFACE(MotorWeb, MotorWeb_iid)
 
 // Each engine module exports one function by this name, of this type: it

@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "MotorWeb.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -14,9 +15,27 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+
+// A screen reader names a pane as the focus enters it, and passes over a
+// plain widget's filler.
+QAccessibleInterface *fabrica(const QString &clase, QObject *objeto)
+{
+    if (clase == u"NavegadorWeb")
+        return new QAccessibleWidget(static_cast<QWidget *>(objeto), QAccessible::Pane);
+    return nullptr;
+}
+
+} // namespace
+
 NavegadorWeb::NavegadorWeb(QWidget *parent)
     : QWidget(parent)
 {
+    static const bool instalada = [] {
+        QAccessible::installFactory(&fabrica);
+        return true;
+    }();
+    Q_UNUSED(instalada);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 }
@@ -33,6 +52,8 @@ void NavegadorWeb::Navigate(const QUrl &url)
         crearVista();
     m_vista->show();
     m_direccion = url;
+    if (m_nombre.isEmpty())
+        m_nombre = accessibleName();
     m_motor->cargar(m_vista, url);
     // The pane is the window's tab stop, as designed. The page's own widget,
     // made after the window's, would add another at the end of the chain;
@@ -196,6 +217,7 @@ void NavegadorWeb::crearVista()
     m_vista->hide();
     layout()->addWidget(m_vista);
     setEscala(m_escala);
+    motor()->alTerminarCarga(m_vista, [this](bool cargada) { alTerminarCarga(cargada); });
 }
 
 // Through the view's zoom property, where its engine has one (Qt WebEngine's
@@ -205,6 +227,17 @@ void NavegadorWeb::setEscala(qreal escala)
     m_escala = escala;
     if (m_vista != nullptr && m_vista->metaObject()->indexOfProperty("zoomFactor") >= 0)
         m_vista->setProperty("zoomFactor", escala);
+}
+
+// A page that did not load is named so, for a screen reader, which would
+// otherwise read the engine's error page as the product's.
+void NavegadorWeb::alTerminarCarga(bool cargada)
+{
+    if (m_nombre.isEmpty())
+        return;
+    setAccessibleName(cargada ? m_nombre : m_nombre + QStringLiteral(": Página no disponible"));
+    if (QWidget *vistaPagina = pagina())
+        vistaPagina->setAccessibleName(accessibleName());
 }
 
 MotorWeb *NavegadorWeb::motor()

@@ -67,6 +67,7 @@ private:
     void esperarCarga();
     void siguientePaso();
     void crearVista();
+    void alTerminarCarga(bool cargada);
 
     bool m_calentar = false;
     QThread *m_carga = nullptr;
@@ -76,6 +77,8 @@ private:
     QWidget *m_vista = nullptr;
     QUrl m_direccion;
     qreal m_escala = 1;
+    // The pane's name in the design, which a screen reader says as the page takes the focus.
+    QString m_nombre;
     QString m_carpetaMotor;
     QString m_archivoMotor;
 };

@@ -3,6 +3,7 @@
 #include "ui_UConsultarBombasAgua.h"
 
 #include "AvisosDeFoco.h"
+#include "BarraAvisos.h"
 #include "BusquedaPorClave.h"
 #include "CampoAccesible.h"
 #include "DecimalSeparator.h"
@@ -15,6 +16,7 @@
 #include "MessageBoxes.h"
 #include "Text.h"
 #include "ValidadorUnaLinea.h"
+#include "VentanaAccesible.h"
 #include "WindowFrame.h"
 
 #include <QAction>
@@ -91,6 +93,7 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
     // Before any control is asked what a screen reader should hear.
     CampoAccesible::instalar();
     AvisosDeFoco::instalar();
+    VentanaAccesible::instalar();
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
     ui->Label24->setText(m_opciones.emailPedidos);
@@ -107,6 +110,7 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
     for (QLineEdit *campo : {ui->EReferencia->lineEdit(), ui->EMarca->lineEdit(), ui->ECantidad})
         campo->setValidator(unaLinea);
     m_guardia = new GuardiaPulsacion(this);
+    m_avisos = new BarraAvisos(this);
     new MarcoFoco(ui->EReferencia);
     conectar();
     prepararTeclado();
@@ -458,6 +462,7 @@ void TForm1::Button2Click()
             AnadirALista(Bombas.Codigo[i]);
     }
     SeleccionarEnLista();
+    anunciar(avisoLista());
 }
 
 // Shows a pump's references and prices, as the search and the list do.
@@ -515,6 +520,7 @@ void TForm1::Button1Click()
     if (!codigo.isEmpty())
         mostrarBomba(codigo);
     ListarEquivalentes();
+    anunciar(avisoBusqueda());
 }
 
 void TForm1::ListarEquivalentes()
@@ -565,12 +571,14 @@ void TForm1::Button3Click()
     m_pedidoSinCopiar = true;
     TotalPedido = sumarImporte(TotalPedido, ui->EImporte->text(), separadorDecimal());
     escribirCampo(ui->ETotalPedido, textoNumero(TotalPedido));
+    anunciar(avisoLinea());
 }
 
 void TForm1::Memo1DblClick()
 {
     ui->Memo1->selectAll();
     ui->Memo1->copy();
+    anunciar(QStringLiteral("Pedido copiado"));
 }
 
 // However the order reached the clipboard (double click, Ctrl+C, the memo's
@@ -769,4 +777,33 @@ QString TForm1::textoNumero(long double valor) const
 long double TForm1::leerCampo(const QString &texto) const
 {
     return platform::ReadNumber(texto, m_separador->value());
+}
+
+// What a screen reader is told
+
+void TForm1::anunciar(const QString &texto)
+{
+    m_avisos->anunciar(texto);
+}
+
+// The pumps listed, as the list shows them.
+QString TForm1::avisoLista() const
+{
+    const int n = ui->ListBoxBombas->count();
+    if (n == 1 && ui->ListBoxBombas->item(0)->text() == NoSeEncuentran)
+        return NoSeEncuentran;
+    return n == 1 ? QStringLiteral("1 bomba en la lista") : QStringLiteral("%1 bombas en la lista").arg(n);
+}
+
+QString TForm1::avisoBusqueda() const
+{
+    if (ui->EKVR->text().isEmpty())
+        return avisoLista();
+    return QStringLiteral("Bomba %1, %2 en la lista").arg(ui->EKVR->text()).arg(ui->ListBoxBombas->count());
+}
+
+QString TForm1::avisoLinea() const
+{
+    return QStringLiteral("Línea añadida, importe %1; total del pedido %2")
+        .arg(ui->EImporte->text(), ui->ETotalPedido->text());
 }

@@ -13,6 +13,7 @@ class EscalaVentana;
 class QComboBox;
 class QKeyEvent;
 class QSessionManager;
+class BarraAvisos;
 class GuardiaPulsacion;
 
 namespace Ui {
@@ -85,10 +86,17 @@ private:
     [[nodiscard]] QUrl paginaProducto(const QString &codigo) const;
     void ajustarAlMarco();
 
+    // What a screen reader is told of an action's result.
+    void anunciar(const QString &texto);
+    [[nodiscard]] QString avisoLista() const;
+    [[nodiscard]] QString avisoBusqueda() const;
+    [[nodiscard]] QString avisoLinea() const;
+
     std::unique_ptr<Ui::TForm1> ui;
     OpcionesVentana m_opciones;
     platform::DecimalSeparator *m_separador = nullptr;
     GuardiaPulsacion *m_guardia = nullptr;
+    BarraAvisos *m_avisos = nullptr;
     std::unique_ptr<DiarioPedido> m_diario;
     // Lines of the order are not on the disk: the journal's folder failed.
     bool m_diarioSinGuardar = false;

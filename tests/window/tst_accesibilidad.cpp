@@ -1,21 +1,74 @@
 #include "VentanaPrueba.h"
 
 #include <QAccessible>
+#include <QLabel>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+namespace {
+
+// What the window tells a screen reader, in order, as the desktop's bridge
+// gets it: the notices that the window lets through.
+struct Aviso
+{
+    QAccessible::Event tipo;
+    QPointer<QObject> objeto;
+    int hijo;
+    QString texto; // a notification's
+};
+
+QList<Aviso> &avisos()
+{
+    static QList<Aviso> lista;
+    return lista;
+}
+
+void anotar(QAccessibleEvent *aviso)
+{
+    const auto *etiqueta = aviso->type() == QAccessible::ObjectShow ? aviso->object()->findChild<QLabel *>() : nullptr;
+    avisos().append({aviso->type(), aviso->object(), aviso->child(), etiqueta ? etiqueta->text() : QString()});
+}
+
+QStringList notificaciones(qsizetype desde)
+{
+    QStringList textos;
+    for (const Aviso &aviso : avisos().mid(desde)) {
+        if (aviso.tipo == QAccessible::ObjectShow && !aviso.texto.isEmpty())
+            textos << aviso.texto;
+    }
+    return textos;
+}
+
+} // namespace
 
 // What a screen reader says for each control the user can reach: the caption
-// of the label beside it, and for a button its own caption.
+// of the label beside it, and for a button its own caption; and what it is
+// told as the focus moves and actions end.
 class TestAccesibilidad : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ventana = std::make_unique<VentanaPrueba>(); }
+    void initTestCase()
+    {
+        // Installed before the window's own handler, which passes on what it lets through.
+        QAccessible::installUpdateHandler(&anotar);
+        // As when a screen reader runs: the window's notices are made at all.
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+        ventana = std::make_unique<VentanaPrueba>();
+    }
     void cleanupTestCase() { cerrarVentana(ventana); }
 
     void nombres_data();
     void nombres();
     void textoPorPosiciones_data();
     void textoPorPosiciones();
+    void ventanaConTitulo();
+    void focoAntesQueTextos();
+    void avisosDeAcciones_data();
+    void avisosDeAcciones();
+    void entradaDeLaLista();
 
 private:
     std::unique_ptr<VentanaPrueba> ventana;
@@ -131,6 +184,135 @@ void TestAccesibilidad::textoPorPosiciones()
         lectura->attributes(posicion, &inicio, &fin);
         QCOMPARE(std::pair(inicio, fin), std::pair(0, int(texto.size())));
     }
+}
+
+// A reader's "read title" reads the frame that holds the focus.
+void TestAccesibilidad::ventanaConTitulo()
+{
+    QAccessibleInterface *marco = QAccessible::queryAccessibleInterface(ventana->form.get());
+    QCOMPARE(marco->role(), QAccessible::Window);
+    QCOMPARE(marco->text(QAccessible::Name), QStringLiteral("Form1"));
+}
+
+// Leaving the reference box searches and writes the fields before the focus
+// change is told: the reader hears of the field that takes the focus first,
+// and of no field's text before that.
+void TestAccesibilidad::focoAntesQueTextos()
+{
+    VentanaPrueba propia;
+    QTest::keyClicks(propia.referencia(), QStringLiteral("e104"));
+    const qsizetype desde = avisos().size();
+    QTest::keyClick(propia.referencia(), Qt::Key_Tab);
+    QCOMPARE(propia.texto("EDolz"), QStringLiteral("A954"));
+
+    const QList<Aviso> dichos = avisos().mid(desde);
+    const auto foco = std::find_if(dichos.begin(), dichos.end(),
+                                   [](const Aviso &aviso) { return aviso.tipo == QAccessible::Focus; });
+    QVERIFY(foco != dichos.end());
+    QCOMPARE(foco->objeto.data(), propia.control("EDolz"));
+    for (auto aviso = dichos.begin(); aviso != foco; ++aviso) {
+        QVERIFY2(aviso->tipo < QAccessible::TextSelectionChanged || aviso->tipo > QAccessible::TextCaretMoved,
+                 qPrintable(QStringLiteral("notice %1 of %2 before the focus")
+                                .arg(aviso->tipo, 0, 16)
+                                .arg(aviso->objeto ? aviso->objeto->objectName() : QString())));
+    }
+    QCOMPARE(notificaciones(desde), QStringList{QStringLiteral("Bomba E104, 1 en la lista")});
+
+    // Once the focus is told, what the user types is told as it comes.
+    QWidget *cantidad = propia.control("ECantidad");
+    cantidad->setFocus(Qt::TabFocusReason);
+    const qsizetype tecleado = avisos().size();
+    QTest::keyClicks(cantidad, QStringLiteral("3"));
+    QVERIFY(std::any_of(avisos().begin() + tecleado, avisos().end(), [cantidad](const Aviso &aviso) {
+        return aviso.objeto == cantidad
+               && (aviso.tipo == QAccessible::TextInserted || aviso.tipo == QAccessible::TextUpdated);
+    }));
+}
+
+void TestAccesibilidad::avisosDeAcciones_data()
+{
+    QTest::addColumn<QString>("referencia");
+    QTest::addColumn<QString>("marca");
+    QTest::addColumn<QString>("cantidad"); // searched first, then typed
+    QTest::addColumn<QString>("accion");
+    QTest::addColumn<QStringList>("dichos");
+
+    QTest::newRow("search found") << "E104" << "" << "" << "Button1"
+                                  << QStringList{"Bomba E104, 1 en la lista"};
+    QTest::newRow("search, empty box") << "" << "" << "" << "Button1" << QStringList{"No se encuentran"};
+    // The message box tells why; nothing repeats it.
+    QTest::newRow("search not found") << "XYZ" << "" << "" << "Button1" << QStringList{};
+    QTest::newRow("make, all") << "" << "Todas" << "" << "Button2" << QStringList{"29 bombas en la lista"};
+    QTest::newRow("make, one pump") << "" << "Saab" << "" << "Button2" << QStringList{"1 bomba en la lista"};
+    QTest::newRow("make, none") << "" << "BMW" << "" << "Button2" << QStringList{"No se encuentran"};
+    QTest::newRow("order line") << "E104" << "" << "2" << "Button3"
+                                << QStringList{"Línea añadida, importe 24,56; total del pedido 24,56"};
+    QTest::newRow("order copied") << "E104" << "" << "2" << "Memo1" << QStringList{"Pedido copiado"};
+}
+
+// Each action's result is told once, in a notification of its own; the focus stays.
+void TestAccesibilidad::avisosDeAcciones()
+{
+    QFETCH(QString, referencia);
+    QFETCH(QString, marca);
+    QFETCH(QString, cantidad);
+    QFETCH(QString, accion);
+    QFETCH(QStringList, dichos);
+
+    VentanaPrueba propia;
+    VigiaCajas cajas;
+    VentanaPrueba::pegar(propia.referencia(), referencia);
+    VentanaPrueba::pegar(propia.marca(), marca);
+    if (!cantidad.isEmpty()) {
+        // Leaving the reference box searches, which empties the quantity.
+        propia.memo()->setFocus(Qt::OtherFocusReason);
+        propia.control<QLineEdit>("ECantidad")->setText(cantidad);
+        if (accion == u"Memo1")
+            propia.control<QPushButton>("Button3")->click();
+    }
+    QWidget *foco = QApplication::focusWidget();
+    const qsizetype desde = avisos().size();
+    if (accion == u"Memo1")
+        QTest::mouseDClick(propia.memo()->viewport(), Qt::LeftButton);
+    else
+        propia.control<QPushButton>(qPrintable(accion))->click();
+    QCOMPARE(notificaciones(desde), dichos);
+    if (!dichos.isEmpty())
+        QCOMPARE(QApplication::focusWidget(), foco);
+}
+
+// A list that takes the focus is told with its current entry, which, as each
+// entry, is described by its place in the list.
+void TestAccesibilidad::entradaDeLaLista()
+{
+    VentanaPrueba propia;
+    VentanaPrueba::pegar(propia.referencia(), QStringLiteral("E117"));
+    // Leaving the reference box searches: done before the list is filled by make.
+    propia.memo()->setFocus(Qt::OtherFocusReason);
+    VentanaPrueba::pegar(propia.marca(), QStringLiteral("Todas"));
+    propia.control<QPushButton>("Button2")->click();
+    QCOMPARE(propia.seleccionada(), QStringLiteral("E117"));
+
+    QAccessibleInterface *lista = QAccessible::queryAccessibleInterface(propia.lista());
+    for (const int fila : {0, 1, 28}) {
+        QCOMPARE(lista->child(fila)->text(QAccessible::Description),
+                 QStringLiteral("%1 de 29").arg(fila + 1));
+    }
+
+    const auto focoEn = [&](qsizetype desde) {
+        for (const Aviso &aviso : avisos().mid(desde)) {
+            if (aviso.tipo == QAccessible::Focus && aviso.objeto == propia.lista())
+                return aviso.hijo;
+        }
+        return -2;
+    };
+    qsizetype desde = avisos().size();
+    propia.lista()->setFocus(Qt::TabFocusReason);
+    QCOMPARE(focoEn(desde), 1);
+    desde = avisos().size();
+    QTest::keyClick(propia.lista(), Qt::Key_Down);
+    QCOMPARE(focoEn(desde), 2);
+    QCOMPARE(lista->child(2)->text(QAccessible::Name), propia.seleccionada());
 }
 
 VENTANA_TEST_MAIN(TestAccesibilidad)

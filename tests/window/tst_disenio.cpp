@@ -156,7 +156,10 @@ void TestDisenio::ventanaPropia()
     QVERIFY(form->width() >= 1012 && form->height() >= 708);
     QCOMPARE(form->palette().color(QPalette::Window).name(), QStringLiteral("#cde0f0"));
     QCOMPARE(form->font().pixelSize(), 11);
-    QCOMPARE(form->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size(), 39);
+    const QList<QWidget *> hijos = form->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(std::count_if(hijos.begin(), hijos.end(), [](const QWidget *hijo) { return !hijo->isHidden(); }), 39);
+    // Besides, never shown, the status bar where a screen reader gets the window's notifications.
+    QCOMPARE(hijos.size(), 40);
 }
 
 void TestDisenio::cajasPintadasEnVerde_data()

@@ -63,3 +63,9 @@ void MotorWebEngine::cargar(QWidget *vista, const QUrl &url)
     if (auto *web = qobject_cast<QWebEngineView *>(vista))
         web->load(url);
 }
+
+void MotorWebEngine::alTerminarCarga(QWidget *vista, std::function<void(bool)> aviso)
+{
+    if (auto *web = qobject_cast<QWebEngineView *>(vista))
+        connect(web, &QWebEngineView::loadFinished, web, std::move(aviso));
+}

@@ -18,6 +18,7 @@ public:
     void iniciar() override;
     [[nodiscard]] QWidget *crearVista(QWidget *parent) override;
     void cargar(QWidget *vista, const QUrl &url) override;
+    void alTerminarCarga(QWidget *vista, std::function<void(bool)> aviso) override;
 
 private:
     QWebEngineProfile *m_perfil = nullptr;

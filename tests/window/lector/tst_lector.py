@@ -9,15 +9,16 @@ Every call to the window must answer within a second: a window that spins
 on a reader's question shows as a call that gets no answer, not as a hang of
 the test. Prints each failed check and exits 1 if there was any.
 """
-import http.server
+import itertools
 import os
 import subprocess
 import sys
-import threading
-import time
 import warnings
 
 import gi
+
+import comun
+from comun import comprobar, escribir, teclas
 
 gi.require_version('Atspi', '2.0')
 from gi.repository import Atspi, GLib  # noqa: E402
@@ -25,46 +26,6 @@ from gi.repository import Atspi, GLib  # noqa: E402
 # The window's toolkit answers the older text calls (GetTextAtOffset), which
 # AT-SPI now marks as deprecated.
 warnings.filterwarnings('ignore', category=DeprecationWarning)
-
-ESPERA = 30.0  # seconds for the window, the page or a key's effect to come
-
-fallos = []
-
-
-def comprobar(condicion, mensaje):
-    if not condicion:
-        fallos.append(mensaje)
-        print('FAIL:', mensaje, flush=True)
-    return condicion
-
-
-# Product pages: headings, a picture with its alternative text, a table and a
-# list long enough to scroll; no links, so Tab leaves the page at once.
-PIXEL = ('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==')
-
-
-def pagina(codigo):
-    filas = ''.join(f'<li>Aplicación {i}</li>' for i in range(1, 120))
-    return (f'<!DOCTYPE html><html lang="es"><head><meta charset="utf-8"><title>Bomba {codigo}</title></head>'
-            f'<body><h1>Bomba de agua {codigo}</h1>'
-            f'<img src="data:image/png;base64,{PIXEL}" width="200" height="120" alt="Foto de la bomba {codigo}">'
-            f'<h2>Referencias</h2><table><tr><th>Marca</th><th>Referencia</th></tr>'
-            f'<tr><td>KVR</td><td>{codigo}</td></tr></table>'
-            f'<h2>Aplicaciones</h2><ul>{filas}</ul></body></html>').encode('utf-8')
-
-
-class Paginas(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        codigo = self.path.rsplit('/', 1)[-1].removesuffix('.html')
-        cuerpo = pagina(codigo)
-        self.send_response(200)
-        self.send_header('Content-Type', 'text/html; charset=utf-8')
-        self.send_header('Content-Length', str(len(cuerpo)))
-        self.end_headers()
-        self.wfile.write(cuerpo)
-
-    def log_message(self, *args):
-        pass
 
 
 # Bus and window
@@ -76,14 +37,8 @@ def atender():
         contexto.iteration(False)
 
 
-def esperar(condicion, segundos=ESPERA):
-    limite = time.monotonic() + segundos
-    while True:
-        atender()
-        valor = condicion()
-        if valor or time.monotonic() > limite:
-            return valor
-        time.sleep(0.02)
+def esperar(condicion, segundos=comun.ESPERA):
+    return comun.esperar(condicion, segundos, atender)
 
 
 class SinRespuesta(Exception):
@@ -95,15 +50,6 @@ def llamar(funcion, *argumentos):
         return funcion(*argumentos)
     except GLib.Error as error:
         raise SinRespuesta(f'{funcion.__name__}{argumentos}: {error.message}') from error
-
-
-def teclas(*nombres):
-    for nombre in nombres:
-        subprocess.run(['xdotool', 'key', '--clearmodifiers', nombre], check=True)
-
-
-def escribir(texto):
-    subprocess.run(['xdotool', 'type', '--delay', '30', texto], check=True)
 
 
 def aplicacion(nombre):
@@ -142,11 +88,26 @@ def descripcion(objeto):
 
 # Focus, as a reader follows it: every object told focused, in order.
 focos = []
+# What the window tells, in order: ('foco', object), ('texto', object) for a
+# text, caret or text selection change, ('aviso', text) for a notification.
+sucesos = []
 
 
-def al_cambiar_foco(suceso):
-    if suceso.detail1 == 1:
-        focos.append(suceso.source)
+def al_avisar(suceso):
+    if suceso.type == 'object:state-changed:focused':
+        if suceso.detail1 == 1:
+            focos.append(suceso.source)
+            sucesos.append(('foco', suceso.source))
+    elif suceso.type == 'object:state-changed:showing':
+        if suceso.detail1 == 1 and suceso.source.get_role_name() == 'notification':
+            sucesos.append(('aviso', ' '.join(h.get_name() for h in hijos(suceso.source))))
+    else:
+        sucesos.append(('texto', suceso.source))
+
+
+def avisos(desde):
+    """The notifications' texts told since a point of the record."""
+    return [dato for clase, dato in sucesos[desde:] if clase == 'aviso']
 
 
 # The checks
@@ -157,7 +118,7 @@ def controles(ventana):
     esperados = [
         ('push button', 'Buscar Equivalentes', []),
         ('list', 'Pulsar para ver: Imagen, Referencias y Aplicaciones', []),
-        ('filler', 'Página del producto', []),
+        ('panel', 'Página del producto', []),
         ('text', 'Referencia KVR: ', ['Referencia KVR: ']),
         ('text', 'PVP Recambista', ['PVP Recambista']),
         ('text', 'Coste directo Fabrica:', ['Coste directo Fabrica:']),
@@ -174,6 +135,8 @@ def controles(ventana):
         ('text', 'Referencia AIRTEX: ', ['Referencia AIRTEX: ']),
         ('combo box', None, ['Buscar Bombas por Marcas:']),
         ('push button', 'Ver Piezas esta Marca', []),
+        # Where the window tells a reader what an action did; never shown.
+        ('status bar', '', []),
     ]
     reales = [(h.get_role_name(), h.get_name(), etiquetas(h)) for h in hijos(ventana)
               if h.get_role_name() != 'label']
@@ -226,13 +189,16 @@ def textos(ventana, esperados):
         comprobar(vistos.get(nombre) == valor, f'{nombre} reads "{vistos.get(nombre)}", shows "{valor}"')
 
 
+def encabezados(panel):
+    return [o.get_name() for o in descendientes(panel) if o.get_role_name() == 'heading']
+
+
 def pagina_leida(panel):
     """The product page: its headings and the picture's alternative text."""
-    def encabezados():
-        return [o.get_name() for o in descendientes(panel) if o.get_role_name() == 'heading']
-    comprobar(esperar(lambda: len(encabezados()) == 3) is True,
-              f'headings of the page: {encabezados()}')
-    comprobar(encabezados() == ['Bomba de agua E104', 'Referencias', 'Aplicaciones'], f'headings {encabezados()}')
+    comprobar(esperar(lambda: len(encabezados(panel)) == 3) is True,
+              f'headings of the page: {encabezados(panel)}')
+    comprobar(encabezados(panel) == ['Bomba de agua E104', 'Referencias', 'Aplicaciones'],
+              f'headings {encabezados(panel)}')
     imagenes = [o.get_name() for o in descendientes(panel) if o.get_role_name() == 'image']
     comprobar(imagenes == ['Foto de la bomba E104'], f'pictures {imagenes}')
     tablas = [o for o in descendientes(panel) if o.get_role_name() == 'table']
@@ -240,13 +206,13 @@ def pagina_leida(panel):
 
 
 def main():
-    servidor = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Paginas)
-    threading.Thread(target=servidor.serve_forever, daemon=True).start()
-    base = f'http://127.0.0.1:{servidor.server_address[1]}/images/bombasagua/'
+    servidor, base = comun.servir_paginas()
 
     Atspi.set_timeout(1000, 15000)
-    escucha = Atspi.EventListener.new(al_cambiar_foco)
-    escucha.register('object:state-changed:focused')
+    escucha = Atspi.EventListener.new(al_avisar)
+    for tipo in ('object:state-changed:focused', 'object:state-changed:showing', 'object:text-changed',
+                 'object:text-caret-moved', 'object:text-selection-changed'):
+        escucha.register(tipo)
 
     entorno = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1')
     programa = subprocess.Popen([sys.argv[1], base], env=entorno)
@@ -266,11 +232,7 @@ def main():
     except SinRespuesta as error:
         comprobar(False, f'the window gave no answer: {error}')
     finally:
-        programa.terminate()
-        try:
-            programa.wait(10)
-        except subprocess.TimeoutExpired:
-            programa.kill()
+        comun.parar(programa)
         servidor.shutdown()
 
 
@@ -284,7 +246,7 @@ def recorrer(ventana, por_rol, referencia):
 
     marca = [h for h in hijos(ventana) if h.get_role_name() == 'combo box'][1]
     lista = control('list', 'Pulsar para ver: Imagen, Referencias y Aplicaciones')
-    panel = control('filler', 'Página del producto')
+    panel = control('panel', 'Página del producto')
     memo = campo('Pedido')
 
     def documento():
@@ -311,6 +273,23 @@ def recorrer(ventana, por_rol, referencia):
                   and documento().get_name() == 'Bomba E104',
                   f'{tecla}: focus told on {[descripcion(f) for f in contados]}, expected the page')
 
+    def pulsar_en_lista(tecla, nombre, posicion):
+        """A key that puts the focus on an entry of the list: that entry is told, with its place."""
+        desde = len(focos)
+        teclas(tecla)
+        esperar(lambda: len(focos) > desde and focos[-1].get_name() == nombre)
+        contados = focos[desde:]
+        comprobar([(f.get_role_name(), f.get_name(), f.get_description(), f.get_parent() == lista)
+                   for f in contados] == [('list item', nombre, posicion, True)],
+                  f'{tecla}: focus told on {[(descripcion(f), f.get_description()) for f in contados]}, '
+                  f'expected entry {nombre}, {posicion}')
+
+    def avisado(desde, *textos):
+        """The notifications told since a point of the record: exactly these."""
+        esperar(lambda: len(avisos(desde)) >= len(textos))
+        esperar(lambda: False, 0.3)
+        comprobar(avisos(desde) == list(textos), f'notifications {avisos(desde)}, expected {list(textos)}')
+
     def sin_foco(accion, hecho, que):
         desde = len(focos)
         accion()
@@ -319,14 +298,47 @@ def recorrer(ventana, por_rol, referencia):
         comprobar(focos[desde:] == [], f'{que}: focus told on {[descripcion(f) for f in focos[desde:]]}')
 
     # Search a pump: the list is filled without the focus, which goes to EDolz.
+    # The reader is told of EDolz before anything EDolz or another field tells,
+    # so it speaks the field that it meets with its label and figure, and of the
+    # pump found.
     escribir('e104')
+    esperar(lambda: llamar(referencia.get_name) == 'E104')
+    desde = len(sucesos)
     pulsar('Tab', campo('Referencia DOLZ: '))
+    antes = list(itertools.takewhile(lambda suceso: suceso[0] != 'foco', sucesos[desde:]))
+    comprobar([clase for clase, _ in antes if clase == 'texto'] == [],
+              f'Tab: text changes told before the focus: {[descripcion(o) for c, o in antes if c == "texto"]}')
+    dolz = campo('Referencia DOLZ: ')
+    comprobar((etiquetas(dolz), llamar(dolz.get_text, 0, -1)) == (['Referencia DOLZ: '], 'A954'),
+              f'EDolz is labelled {etiquetas(dolz)} and reads "{dolz.get_text(0, -1)}"')
+    avisado(desde, 'Bomba E104, 1 en la lista')
     pulsar('Tab', campo('Referencia AIRTEX: '))
     pulsar('Tab', marca)
+    desde = len(sucesos)
     pulsar('Tab', control('push button', 'Ver Piezas esta Marca'))
+    avisado(desde, 'Bomba E104, 1 en la lista')
+    desde = len(sucesos)
     sin_foco(lambda: teclas('space'), lambda: lista.get_child_count() == 29, 'Space on "Ver Piezas esta Marca"')
+    avisado(desde, '29 bombas en la lista')
     pulsar('Tab', control('push button', 'Buscar Equivalentes'))
-    pulsar('Tab', lista)
+
+    # The list tells its current pump as it takes the focus and as the arrows move it.
+    pulsar_en_lista('Tab', 'E104', '1 de 29')
+    # The page of E117 does not load: the pane says so in its name.
+    pulsar_en_lista('Down', 'E117', '2 de 29')
+    comprobar(esperar(lambda: panel.get_name() == 'Página del producto: Página no disponible') is True,
+              f'a page that did not load: the pane is named "{panel.get_name()}"')
+    pulsar_en_lista('Up', 'E104', '1 de 29')
+    # Each arrow loaded its pump's page: the page of E104 is back, loaded whole.
+    # Meanwhile the elements of the pages being replaced go away under the walk.
+    def pagina_de_e104():
+        try:
+            return documento() is not None and documento().get_name() == 'Bomba E104' \
+                and encabezados(panel)[:1] == ['Bomba de agua E104']
+        except GLib.Error:
+            return False
+    comprobar(esperar(pagina_de_e104) is True, 'the page of E104 did not come back')
+    comprobar(panel.get_name() == 'Página del producto', f'the page loaded: the pane is named "{panel.get_name()}"')
 
     # The product page: read, scrolled by the keyboard, and left by Tab both ways.
     pulsar_en_pagina('Tab')
@@ -339,7 +351,7 @@ def recorrer(ventana, por_rol, referencia):
               f'{titulo.get_extents(Atspi.CoordType.SCREEN).y}')
     pulsar('Tab', campo('Referencia KVR: '))
     pulsar_en_pagina('shift+Tab')
-    pulsar('shift+Tab', lista)
+    pulsar_en_lista('shift+Tab', 'E104', '1 de 29')
     pulsar_en_pagina('Tab')
     pulsar('Tab', campo('Referencia KVR: '))
 
@@ -350,8 +362,11 @@ def recorrer(ventana, por_rol, referencia):
     escribir('3')
     pulsar('Tab', campo('Importe euros'))
     pulsar('Tab', control('push button', 'Añadir al Pedido'))
+    desde = len(sucesos)
     sin_foco(lambda: teclas('space', 'space', 'space'),
              lambda: memo.get_character_count() == 3 * len('E104=E104= 3 = 36,84\n') - 1, 'three order lines')
+    avisado(desde, *(f'Línea añadida, importe 36,84; total del pedido {total}'
+                     for total in ('36,84', '73,68', '110,52')))
 
     # The memo read line by line.
     pulsar('Tab', memo)
@@ -386,7 +401,9 @@ def recorrer(ventana, por_rol, referencia):
     })
 
     # A reference not found: after the box, the reader is where the keyboard is.
+    # The box tells the reader why; no notification repeats it.
     escribir('xyz')
+    avisos_antes = len(sucesos)
     desde = len(focos)
     teclas('Tab')
     caja = esperar(lambda: next((f for f in focos[desde:] if f.get_role_name() == 'push button'), None))
@@ -399,6 +416,7 @@ def recorrer(ventana, por_rol, referencia):
     # put it, then the search puts it into the reference box.
     comprobar(focos[desde:] in ([referencia], [campo('Referencia DOLZ: '), referencia]),
               f'after the box: focus told on {[descripcion(f) for f in focos[desde:]]}')
+    comprobar(avisos(avisos_antes) == [], f'not found: notifications {avisos(avisos_antes)}')
     escribir('e117')
     comprobar(esperar(lambda: llamar(referencia.get_name) == 'E117') is True,
               f'typed into the reference box: it shows "{referencia.get_name()}"')
@@ -406,5 +424,4 @@ def recorrer(ventana, por_rol, referencia):
 
 if __name__ == '__main__':
     main()
-    print(f'{len(fallos)} failed checks' if fallos else 'all checks passed', flush=True)
-    sys.exit(1 if fallos else 0)
+    sys.exit(comun.terminar_pruebas())
