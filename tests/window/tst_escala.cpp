@@ -151,13 +151,16 @@ int medirVentana()
             },
             10000);
         salida[QStringLiteral("exteriorAreaMenor")] = json(exterior);
-        // The focus frame follows the control it is on as the control is scaled.
-        const QWidget *foco = QApplication::focusWidget();
-        while (foco != nullptr && foco->parentWidget() != form)
-            foco = foco->parentWidget();
-        const auto *marcoFoco = foco != nullptr ? foco->findChild<QFocusFrame *>() : nullptr;
-        salida[QStringLiteral("marcoFocoAjustado")] = marcoFoco != nullptr && marcoFoco->isVisible()
-                                                      && QTest::qWaitFor([&] { return marcoFoco->geometry() == foco->rect(); });
+        // The focus frame follows the control it is on as the control is
+        // scaled. The closing question has just given the focus back, which
+        // the window manager may still be handing over.
+        salida[QStringLiteral("marcoFocoAjustado")] = QTest::qWaitFor([&] {
+            const QWidget *foco = QApplication::focusWidget();
+            while (foco != nullptr && foco->parentWidget() != form)
+                foco = foco->parentWidget();
+            const auto *marcoFoco = foco != nullptr ? foco->findChild<QFocusFrame *>() : nullptr;
+            return marcoFoco != nullptr && marcoFoco->isVisible() && marcoFoco->geometry() == foco->rect();
+        });
         panel.kill();
         panel.waitForFinished();
     }
