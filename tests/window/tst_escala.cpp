@@ -213,6 +213,14 @@ QJsonObject TestEscala::medirEn(const QStringList &entorno, const QString &captu
     for (const QString &par : entorno)
         variables.insert(par.section(u'=', 0, 0), par.section(u'=', 1));
     variables.insert(QStringLiteral("ESCALA_MEDIR"), QStringLiteral("1"));
+    // In the sanitizer build, a child that ends right after its last box
+    // was once reported a block allocated inside QtCore, whose stack
+    // LeakSanitizer cannot follow past Qt (built without frame pointers), so
+    // no suppression can name its owner. The children measure geometry; the
+    // same window's leaks are checked by the suites that run it in-process.
+    // Later options win over the sanitizer build's own.
+    variables.insert(QStringLiteral("ASAN_OPTIONS"),
+                     variables.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
     variables.insert(QStringLiteral("ESCALA_CAPTURA"), captura);
     hijo.setProcessEnvironment(variables);
     const QDir carpeta(QCoreApplication::applicationDirPath());

@@ -152,6 +152,10 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 xdotool search --onlyvisible --name '^Form1$' >/dev/null 2>&1 && fallo "the killed program's window is still there"
+# The killed process's file locks are released once wine's server has done
+# with it; until then a new program would find the order still held by a
+# running window. Windows releases them as the process ends.
+wineserver -w
 arrancar
 esperar_caja "the question about the order left behind"
 xdotool key --window "$pregunta" Return
