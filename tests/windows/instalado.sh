@@ -100,7 +100,13 @@ esperar_caja() {
     kill -0 "$programa" 2>/dev/null || fallo "the program ended without $1"
     sleep 0.1
   done
-  [[ -n $pregunta ]] || fallo "no box: $1"
+  if [[ -z $pregunta ]]; then
+    # What there was instead: the windows on screen and the order's folder.
+    xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r w; do
+      echo "  window $w: $(xdotool getwindowname "$w" 2>/dev/null)" >&2; done
+    ls -la "$locales/ConsultarBombasAgua" >&2 2>&1 || true
+    fallo "no box: $1"
+  fi
 }
 
 arrancar
