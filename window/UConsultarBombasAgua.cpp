@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -321,30 +322,26 @@ void TForm1::prepararTeclado()
     ui->ECantidad->installEventFilter(this);
     connect(ui->ECantidad, &QLineEdit::returnPressed, ui->Button3, &QAbstractButton::click);
 
-    // The design's captions stay as they are: the keys are told in the
-    // controls' tooltips and in what a screen reader says of them.
-    const QKeySequence teclaCantidad(Qt::ALT | Qt::Key_C);
-    auto *aCantidad = new QAction(this);
-    aCantidad->setShortcut(teclaCantidad);
-    connect(aCantidad, &QAction::triggered, this, [this] {
-        ui->ECantidad->setFocus(Qt::ShortcutFocusReason);
-        ui->ECantidad->selectAll();
-    });
-    addAction(aCantidad);
-    const QString cantidad = QStringLiteral("%1 trae aquí el cursor desde cualquier parte de la ventana.")
-                                 .arg(teclaCantidad.toString(QKeySequence::NativeText));
-    ui->ECantidad->setToolTip(cantidad);
-    ui->ECantidad->setAccessibleDescription(cantidad);
-
-    const QKeySequence teclaCopiar(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
-    auto *copiar = new QAction(this);
-    copiar->setShortcut(teclaCopiar);
-    connect(copiar, &QAction::triggered, this, [this] { ejecutar(&TForm1::Memo1DblClick); });
-    addAction(copiar);
-    const QString memo = QStringLiteral("Doble clic o %1: copia el pedido entero al portapapeles.")
-                             .arg(teclaCopiar.toString(QKeySequence::NativeText));
-    ui->Memo1->setToolTip(memo);
-    ui->Memo1->setAccessibleDescription(memo);
+    // The design's captions stay as they are: each key is told in its
+    // control's tooltip and in what a screen reader says of that control.
+    const auto atajo = [this](const QKeySequence &tecla, QWidget *control, const QString &explicacion,
+                              const std::function<void()> &accion) {
+        auto *a = new QAction(this);
+        a->setShortcut(tecla);
+        connect(a, &QAction::triggered, this, accion);
+        addAction(a);
+        const QString texto = explicacion.arg(tecla.toString(QKeySequence::NativeText));
+        control->setToolTip(texto);
+        control->setAccessibleDescription(texto);
+    };
+    atajo(QKeySequence(Qt::ALT | Qt::Key_C), ui->ECantidad,
+          QStringLiteral("%1 trae aquí el cursor desde cualquier parte de la ventana."), [this] {
+              ui->ECantidad->setFocus(Qt::ShortcutFocusReason);
+              ui->ECantidad->selectAll();
+          });
+    atajo(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), ui->Memo1,
+          QStringLiteral("Doble clic o %1: copia el pedido entero al portapapeles."),
+          [this] { ejecutar(&TForm1::Memo1DblClick); });
 }
 
 // Enter in the reference box searches as leaving it does, and the box keeps
