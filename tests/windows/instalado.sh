@@ -88,6 +88,24 @@ arrancar() {
   [[ -n $ventana ]] || fallo "no window Form1"
 }
 
+# Keys go through the X server's real input path (XTEST) to the window that
+# has the focus, as a keyboard's do, once the window meant has it. xdotool's
+# "--window" sends each event to a window id instead: a key that closes a
+# box has its press go in and its release sent to a window no longer there,
+# so the X server holds the key down and repeats it into the next window
+# that takes the focus (a box of the program started after it).
+enfocar() {
+  local w=$1
+  for _ in $(seq 50); do
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$w" ]] && return 0
+    xdotool windowactivate "$w" 2>/dev/null || true
+    sleep 0.1
+  done
+  fallo "the window $w ($(xdotool getwindowname "$w" 2>/dev/null)) does not take the focus"
+}
+teclas() { enfocar "$1"; shift; xdotool key "$@"; }
+escribir() { enfocar "$1"; xdotool type --delay 30 "$2"; }
+
 # Waits for a box of the window (one that belongs to it): its id in $pregunta.
 # A program just started asks once its window is on screen, which under a
 # loaded machine takes a while.
@@ -127,34 +145,28 @@ ok "window Form1, outer size 1024x739"
 
 # The reference box has the focus once the window is active; Tab leaves it,
 # which searches. DOLZ A234 is KVR E117, whose cost is 13.78.
-xdotool windowactivate --sync "$ventana" 2>/dev/null || true
-sleep 0.5
-xdotool key --window "$ventana" ctrl+a
-xdotool type --window "$ventana" --delay 30 a234
-xdotool key --window "$ventana" Tab
+teclas "$ventana" ctrl+a
+escribir "$ventana" a234
+teclas "$ventana" Tab
 sleep 1
 # Quantity (928, 106) in the window, then "Añadir al Pedido" (792, 164).
 xdotool mousemove --window "$ventana" 960 120 click --repeat 3 1
-xdotool type --window "$ventana" --delay 30 2
+escribir "$ventana" 2
 sleep 0.5
 xdotool mousemove --window "$ventana" 896 176 click 1
 sleep 0.5
 
 # Closing with the line not copied asks; "Volver al pedido" (Escape) keeps the window.
-xdotool key --window "$ventana" alt+F4
+teclas "$ventana" alt+F4
 esperar_caja "asking before closing"
-xdotool key --window "$pregunta" Escape
+teclas "$pregunta" Escape
 sleep 1
 kill -0 "$programa" 2>/dev/null || fallo "the program closed although the user went back to the order"
 ok "closing with the order not copied asks"
 
 # Killed, as a crash ends it: wine gives the next process the same number
 # almost always. Started again, the program offers the order, and Enter
-# restores it (the clipboard below holds the restored line). Under wine 8 the
-# order is not offered in about half the runs, the journal left in place
-# (see the README's Windows section), so this check runs only when
-# asked for (MATAR_Y_REANUDAR=1); otherwise the same window goes on.
-if [[ ${MATAR_Y_REANUDAR:-0} == 1 ]]; then
+# restores it (the clipboard below holds the restored line).
 kill -KILL "$programa" 2>/dev/null || true
 wait "$programa" 2>/dev/null || true
 for _ in $(seq 100); do
@@ -168,10 +180,9 @@ xdotool search --onlyvisible --name '^Form1$' >/dev/null 2>&1 && fallo "the kill
 wineserver -w
 arrancar
 esperar_caja "the question about the order left behind"
-xdotool key --window "$pregunta" Return
+teclas "$pregunta" Return
 sleep 1
 ok "killed with a line not copied, the next start offers the order"
-fi
 
 # A double click on the memo (792, 192, 220 x 401) copies the order.
 echo -n vacio | xclip -selection clipboard
@@ -195,9 +206,7 @@ done
 grep -q '/images/bombasagua/E117\.html$' "$abiertas" \
   || fallo "the default browser was not given E117's page (it got: $(tr '\n' ' ' <"$abiertas"))"
 ok "without the browser control, E117's page opened in the default browser"
-# The window may be gone before the last key's release reaches it: xdotool
-# then fails, and whether the program ended is what tells.
-xdotool key --window "$ventana" alt+F4 2>/dev/null || true
+teclas "$ventana" alt+F4
 for _ in $(seq 100); do
   kill -0 "$programa" 2>/dev/null || break
   sleep 0.1
