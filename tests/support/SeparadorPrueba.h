@@ -23,7 +23,8 @@ inline void cambiarSeparador(QChar separador)
     separadorPruebas() = separador;
 #ifdef Q_OS_WIN
     // Windows sends WM_SETTINGCHANGE naming "intl" to the top-level windows,
-    // handed to the application's native filters; Qt makes no event of it.
+    // handed to the application's native filters; Qt makes no event of it
+    // (workaround W9 of the README's register).
     static const wchar_t seccion[] = L"intl";
     MSG aviso{};
     aviso.message = WM_SETTINGCHANGE;
