@@ -76,7 +76,9 @@ void avisar(QAccessibleEvent *aviso)
         anterior(aviso);
         return;
     }
-    // Where QAccessible::updateAccessibility sends it when no handler is installed.
+    // Where QAccessible::updateAccessibility sends it when no handler is
+    // installed, which Qt offers no public way to reach: workaround W2 of the
+    // README's register.
     if (QPlatformIntegration *plataforma = QGuiApplicationPrivate::platformIntegration()) {
         if (QPlatformAccessibility *accesibilidad = plataforma->accessibility())
             accesibilidad->notifyAccessibilityUpdate(aviso);

@@ -19,6 +19,7 @@
 //
 // A list that takes the focus is told with its current entry, which a reader
 // then speaks, as it does when the arrows move it. The rest go on as before.
+// Workaround W5 of the README's register.
 class AvisosDeFoco
 {
 public:

@@ -33,7 +33,7 @@ struct Medida
 
 Medida medir(const QString &programa, const QStringList &argumentos, ServidorPaginas &servidor)
 {
-    servidor.peticion = -1;
+    servidor.olvidar();
     QProcess proceso;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     if (geteuid() == 0)
@@ -47,7 +47,7 @@ Medida medir(const QString &programa, const QStringList &argumentos, ServidorPag
     QByteArray pendiente;
     const auto terminado = [&] {
         const bool conPagina = argumentos.size() > 0;
-        return conPagina ? (pulsado >= 0 && servidor.peticion >= 0) : m.despues >= 0;
+        return conPagina ? (pulsado >= 0 && servidor.primeraPeticionNs() >= 0) : m.despues >= 0;
     };
     long long inicio = 0;
     QObject::connect(&proceso, &QProcess::readyReadStandardOutput, &bucle, [&] {
@@ -81,8 +81,8 @@ Medida medir(const QString &programa, const QStringList &argumentos, ServidorPag
     inicio = ahoraNs();
     proceso.start(programa, argumentos);
     bucle.exec();
-    if (pulsado >= 0 && servidor.peticion >= 0)
-        m.pagina = double(servidor.peticion - pulsado) / 1e9;
+    if (pulsado >= 0 && servidor.primeraPeticionNs() >= 0)
+        m.pagina = double(servidor.primeraPeticionNs() - pulsado) / 1e9;
     proceso.kill();
     proceso.waitForFinished(10000);
     return m;

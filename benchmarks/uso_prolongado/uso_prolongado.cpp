@@ -6,6 +6,7 @@
 //   bench_uso_prolongado [rondas]
 // Without a display it runs itself on a private X server with a window manager.
 #include "Escritorio.h"
+#include "SinSandbox.h"
 #include "UConsultarBombasAgua.h"
 
 #include <QApplication>
@@ -41,8 +42,7 @@ int main(int argc, char *argv[])
 {
     // A real display: the cost is in painting, which the headless platform skips.
     ejecutarEnEscritorio(argc, argv);
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    sinSandboxComoRoot();
     int programa = 1;
     QApplication app(programa, argv);
     const int rondas = argc > 1 ? std::max(2000, std::atoi(argv[1])) : 20000;

@@ -3,7 +3,9 @@
 #include "VigiaCajas.h"
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QTest>
 
 #include <stdexcept>
@@ -42,6 +44,7 @@ private slots:
     void runHandler();
     void boxHoldsItsContents_data();
     void boxHoldsItsContents();
+    void qtLabelBreaksOnlyAtBreaks();
 
 private:
     // Every box is modal, titled with the application's title and closed with its one OK button.
@@ -218,6 +221,18 @@ void TestMessageBoxes::boxHoldsItsContents()
 
     QCOMPARE(watcher.cajas().size(), 1);
     QCOMPARE(outside, QStringList());
+}
+
+// Workaround W6 of the README's register: a word-wrapped label breaks a run
+// of text that has no break in it rather than cut it, the day Qt does so.
+void TestMessageBoxes::qtLabelBreaksOnlyAtBreaks()
+{
+    QLabel label(QString(60, u'W'));
+    label.setWordWrap(true);
+    const int lineHeight = QFontMetrics(label.font()).lineSpacing();
+    QEXPECT_FAIL("", "W6: QLabel wraps only where the text allows a break", Continue);
+    QVERIFY2(label.heightForWidth(100) > lineHeight + lineHeight / 2,
+             qPrintable(QStringLiteral("%1 px high at 100 px wide").arg(label.heightForWidth(100))));
 }
 
 QTEST_MAIN(TestMessageBoxes)

@@ -9,12 +9,7 @@
 // that a journal left in the folder brings.
 inline std::unique_ptr<TForm1> ventanaConDiario(const QString &carpeta, DiarioPedido::Gancho gancho = {})
 {
-    OpcionesVentana opciones;
-    opciones.urlBaseBombas = UrlPruebas;
-    opciones.calentarMotor = false;
-    opciones.separadorDecimal = [] { return separadorPruebas(); };
-    opciones.carpetaMotor = QStringLiteral(CARPETA_MOTOR_PRUEBAS);
-    opciones.carpetaDiario = carpeta;
+    OpcionesVentana opciones = opcionesPrueba(carpeta);
     opciones.ganchoDiario = std::move(gancho);
     return std::make_unique<TForm1>(nullptr, std::move(opciones));
 }

@@ -30,6 +30,46 @@ void anotar(QAccessibleEvent *aviso)
     avisos().append({aviso->type(), aviso->object(), aviso->child(), etiqueta ? etiqueta->text() : QString()});
 }
 
+// Every notice as Qt makes it, before any handler of the window sees it.
+QList<Aviso> &avisosCrudos()
+{
+    static QList<Aviso> lista;
+    return lista;
+}
+
+void anotarCrudo(QAccessibleEvent *aviso)
+{
+    avisosCrudos().append({aviso->type(), aviso->object(), aviso->child(), QString()});
+}
+
+// Collects Qt's own notices while it lives, in place of the window's handlers.
+class AvisosDeQt
+{
+public:
+    AvisosDeQt()
+        : m_anterior(QAccessible::installUpdateHandler(&anotarCrudo))
+    {
+        avisosCrudos().clear();
+    }
+    ~AvisosDeQt() { QAccessible::installUpdateHandler(m_anterior); }
+    AvisosDeQt(const AvisosDeQt &) = delete;
+    AvisosDeQt &operator=(const AvisosDeQt &) = delete;
+
+    // The focus notices of an object, by the entry they name (-1: the object itself).
+    [[nodiscard]] static QList<int> focos(const QObject *objeto)
+    {
+        QList<int> hijos;
+        for (const Aviso &aviso : std::as_const(avisosCrudos())) {
+            if (aviso.tipo == QAccessible::Focus && aviso.objeto == objeto)
+                hijos << aviso.hijo;
+        }
+        return hijos;
+    }
+
+private:
+    QAccessible::UpdateHandler m_anterior;
+};
+
 QStringList notificaciones(qsizetype desde)
 {
     QStringList textos;
@@ -56,6 +96,10 @@ private slots:
         QAccessible::installUpdateHandler(&anotar);
         // As when a screen reader runs: the window's notices are made at all.
         QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+        // Qt's own interface for an edit field, asked for before the window
+        // installs its own; it stays with the field.
+        campoDeQt.setText(QStringLiteral("E104 agua"));
+        textoDeQt = QAccessible::queryAccessibleInterface(&campoDeQt)->textInterface();
         ventana = std::make_unique<VentanaPrueba>();
     }
     void cleanupTestCase() { cerrarVentana(ventana); }
@@ -70,8 +114,17 @@ private slots:
     void avisosDeAcciones();
     void entradaDeLaLista();
 
+    // What the window works around in Qt (the README's register of
+    // workarounds): each check fails the day Qt no longer needs it.
+    void qtVentanaSinTitulo();
+    void qtCampoSinAtributos();
+    void qtListaSinFocoAvisaFoco();
+    void qtListaConFocoSinEntrada();
+
 private:
     std::unique_ptr<VentanaPrueba> ventana;
+    QLineEdit campoDeQt;
+    QAccessibleTextInterface *textoDeQt = nullptr;
 };
 
 void TestAccesibilidad::nombres_data()
@@ -313,6 +366,62 @@ void TestAccesibilidad::entradaDeLaLista()
     QTest::keyClick(propia.lista(), Qt::Key_Down);
     QCOMPARE(focoEn(desde), 2);
     QCOMPARE(lista->child(2)->text(QAccessible::Name), propia.seleccionada());
+}
+
+// Workaround W4: a plain top-level widget is a window with a title to read.
+void TestAccesibilidad::qtVentanaSinTitulo()
+{
+    QWidget sola;
+    sola.setWindowTitle(QStringLiteral("Form1"));
+    QEXPECT_FAIL("", "W4: Qt shows a plain top-level widget without the window role", Continue);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&sola)->role(), QAccessible::Window);
+}
+
+// Workaround W3: Qt's edit field tells one run of text attributes over its
+// whole text, not an empty run that readers cut the text at.
+void TestAccesibilidad::qtCampoSinAtributos()
+{
+    QVERIFY(textoDeQt != nullptr);
+    int inicio = -1;
+    int fin = -1;
+    textoDeQt->attributes(2, &inicio, &fin);
+    QEXPECT_FAIL("", "W3: Qt's edit field tells every run of text attributes as empty", Continue);
+    QVERIFY2(inicio <= 2 && fin > 2, qPrintable(QStringLiteral("run %1 to %2").arg(inicio).arg(fin)));
+}
+
+// Workaround W5: a list the focus is not in tells no focus as the program
+// moves its current entry.
+void TestAccesibilidad::qtListaSinFocoAvisaFoco()
+{
+    QListWidget lista;
+    lista.addItems({QStringLiteral("E104"), QStringLiteral("E131"), QStringLiteral("E179")});
+    QVERIFY(!lista.hasFocus());
+    const AvisosDeQt avisosDeQt;
+    lista.setCurrentRow(2);
+    QEXPECT_FAIL("", "W5: Qt's list view tells its new current entry as focused, with the focus elsewhere", Continue);
+    QCOMPARE(AvisosDeQt::focos(&lista), QList<int>());
+}
+
+// Workaround W5: a list that takes the focus tells its current entry with
+// it, which a reader then speaks.
+void TestAccesibilidad::qtListaConFocoSinEntrada()
+{
+    QWidget marco;
+    auto *lista = new QListWidget(&marco);
+    auto *otro = new QLineEdit(&marco);
+    lista->addItems({QStringLiteral("E104"), QStringLiteral("E131"), QStringLiteral("E179")});
+    lista->setCurrentRow(1);
+    otro->setFocus();
+    marco.show();
+    marco.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&marco));
+    QTRY_VERIFY(otro->hasFocus());
+    const AvisosDeQt avisosDeQt;
+    lista->setFocus(Qt::TabFocusReason);
+    QVERIFY(lista->hasFocus());
+    QVERIFY(!AvisosDeQt::focos(lista).isEmpty());
+    QEXPECT_FAIL("", "W5: Qt tells a list that takes the focus without its current entry", Continue);
+    QVERIFY(AvisosDeQt::focos(lista).contains(1));
 }
 
 VENTANA_TEST_MAIN(TestAccesibilidad)

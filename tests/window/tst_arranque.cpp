@@ -48,9 +48,7 @@ void TestArranque::sinOpenGL()
 
 int main(int argc, char *argv[])
 {
-    // The web engine refuses to run as root with its sandbox.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    sinSandboxComoRoot();
     // The program's options but for the engine module, which is the build
     // tree's, and its warm-up: once the window is idle the engine starts and
     // maps the driver, which only its own tests look at.

@@ -337,8 +337,7 @@ void TestColores::menuDeCajaEnEspanol()
 
 int main(int argc, char *argv[])
 {
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    sinSandboxComoRoot();
     QApplication app(argc, argv);
     prepararEstiloYTextos();
     if (qEnvironmentVariableIsSet("ASPECTO_MEDIR"))

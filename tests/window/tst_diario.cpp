@@ -327,9 +327,13 @@ private:
     int m_lineasRestauradas = 0;
     int m_enCurso = 0;
     int m_rotas = 0;
+    int m_lineasEscritas = 0;
+    int m_cortes = 0;
+    int m_paradasEnEscritura = 0;
     // Figures of the kill table of restoring and setting aside.
     QStringList m_pasosRestaurar;
     int m_corridasRestaurar = 0;
+    int m_filasRestaurar = 0;
 };
 
 void TestDiario::initTestCase()
@@ -353,6 +357,16 @@ void TestDiario::cleanupTestCase()
           m_corridas, m_enEscritura, m_lineasRestauradas, m_enCurso, m_rotas);
     qInfo("kill table of restoring and setting aside: %d runs, killed before every step of %s",
           m_corridasRestaurar, qPrintable(m_pasosRestaurar.join(QStringLiteral(", "))));
+    // Over the whole table: every line on the disk restored, none twice; every
+    // stop while writing reached; one torn line dropped for each power cut,
+    // and no other.
+    QCOMPARE(m_lineasRestauradas, m_lineasEscritas);
+    QCOMPARE(m_enEscritura, m_paradasEnEscritura);
+    QCOMPARE(m_rotas, m_cortes);
+    // Restoring and setting aside were killed before each of their steps, and
+    // each row ran to its end.
+    QCOMPARE(m_pasosRestaurar.size(), m_filasRestaurar);
+    QVERIFY(m_corridasRestaurar >= 2 * m_filasRestaurar);
 }
 
 void TestDiario::restaurar_data()
@@ -387,20 +401,18 @@ void TestDiario::restaurar()
             } else if (paso == u'x') {
                 anadirLineaDiario(*original, 3);
                 ++lineas;
-                cambiarSeparador(u'.');
+                const SeparadorPrueba punto(u'.');
                 original->findChild<QPushButton *>(QStringLiteral("Button3"))->click();
                 ++lineas;
-                cambiarSeparador(u',');
             } else {
                 original->findChild<QLineEdit *>(QStringLiteral("ECantidad"))->clear();
-                cambiarSeparador(u'.');
+                const SeparadorPrueba punto(u'.');
                 VentanaPrueba::pegar(original->findChild<QComboBox *>(QStringLiteral("EReferencia")),
                                      QStringLiteral("E104"));
                 original->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
                 original->findChild<QLineEdit *>(QStringLiteral("ECantidad"))->setText(QStringLiteral("3"));
                 original->findChild<QPushButton *>(QStringLiteral("Button3"))->click();
                 ++lineas;
-                cambiarSeparador(u',');
             }
         }
         QCOMPARE(errores.cajas().size(), pasos.count(u'x'));
@@ -697,8 +709,16 @@ void TestDiario::matarAlAzar()
         const qsizetype inicio = datos.lastIndexOf('\n', datos.size() - 2) + 1;
         QVERIFY(diario.resize(inicio + 1 + corteMil * (datos.size() - inicio - 1) / 1000));
     }
-    for (const QString &nombre : dejados)
-        m_rotas += DiarioPedido::leer(QDir(carpeta).filePath(nombre)).ultimaRota ? 1 : 0;
+    // The whole lines on the disk when the program died: what the next start must restore.
+    int escritas = 0;
+    for (const QString &nombre : dejados) {
+        const DiarioPedido::Lectura leida = DiarioPedido::leer(QDir(carpeta).filePath(nombre));
+        escritas += int(leida.lineas.size());
+        m_rotas += leida.ultimaRota ? 1 : 0;
+    }
+    m_lineasEscritas += escritas;
+    m_cortes += corteMil >= 0 ? 1 : 0;
+    m_paradasEnEscritura += pararEn > 0 ? 1 : 0;
 
     VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(), botones({QStringLiteral("Recuperar el pedido")}));
     auto ventana = ventanaConDiario(carpeta);
@@ -712,9 +732,14 @@ void TestDiario::matarAlAzar()
     const int n = restaurado.isEmpty() ? 0 : int(restaurado.count(u'\n')) + 1;
     m_lineasRestauradas += n;
     m_enCurso += n > corrida.mostradas ? 1 : 0;
-    // Every line shown, and at most the one being added when the kill came.
-    QVERIFY2(n >= corrida.mostradas && n <= (corteMil >= 0 ? corrida.mostradas : corrida.pulsadas),
-             qPrintable(QStringLiteral("%1 restored, %2 shown, %3 pressed").arg(n).arg(corrida.mostradas).arg(corrida.pulsadas)));
+    // Exactly the lines written before the kill: every line shown, and at
+    // most the one being added when the kill came.
+    QVERIFY2(n == escritas && n >= corrida.mostradas && n <= (corteMil >= 0 ? corrida.mostradas : corrida.pulsadas),
+             qPrintable(QStringLiteral("%1 restored, %2 written, %3 shown, %4 pressed")
+                                .arg(n)
+                                .arg(escritas)
+                                .arg(corrida.mostradas)
+                                .arg(corrida.pulsadas)));
     QCOMPARE(restaurado, m_mostrado[n].memo);
     QCOMPARE(total(*ventana), m_mostrado[n].total);
     QVERIFY(ventana->totalPedido() == m_mostrado[n].valor);
@@ -1042,6 +1067,7 @@ void TestDiario::matarAlRestaurar()
             dejadas.last() << todas.last();
         }
     }
+    ++m_filasRestaurar;
     for (int pararEn = 1;; ++pararEn) {
         QVERIFY(pararEn < 50);
         QTemporaryDir carpeta;

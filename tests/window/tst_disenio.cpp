@@ -4,7 +4,89 @@
 #include "MarcasCoche.h"
 #include "NavegadorWeb.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QXmlStreamReader>
+
+namespace {
+
+// A control as the design file places it.
+struct ControlDisenado
+{
+    QString clase;
+    QRect lugar;
+};
+
+// The window's geometry and that of each of its controls, by name, read
+// from the design file (built into the suite), so the built window is
+// compared with the design itself.
+struct Disenio
+{
+    QRect ventana;
+    QMap<QString, ControlDisenado> controles;
+};
+
+QRect leerRect(QXmlStreamReader &xml)
+{
+    QRect r;
+    while (xml.readNextStartElement()) {
+        const int valor = xml.readElementText().toInt();
+        if (xml.name() == u"x")
+            r.moveLeft(valor);
+        else if (xml.name() == u"y")
+            r.moveTop(valor);
+        else if (xml.name() == u"width")
+            r.setWidth(valor);
+        else if (xml.name() == u"height")
+            r.setHeight(valor);
+    }
+    return r;
+}
+
+// Reads one <widget> element and those inside it; the window is depth 0.
+void leerControl(QXmlStreamReader &xml, Disenio &disenio, int profundidad)
+{
+    const QString nombre = xml.attributes().value(QLatin1String("name")).toString();
+    const QString clase = xml.attributes().value(QLatin1String("class")).toString();
+    while (xml.readNextStartElement()) {
+        if (xml.name() == u"widget") {
+            leerControl(xml, disenio, profundidad + 1);
+        } else if (xml.name() == u"property" && xml.attributes().value(QLatin1String("name")) == u"geometry") {
+            xml.readNextStartElement(); // <rect>
+            const QRect lugar = leerRect(xml);
+            xml.skipCurrentElement();
+            if (profundidad == 0)
+                disenio.ventana = lugar;
+            else if (profundidad == 1)
+                disenio.controles.insert(nombre, {clase, lugar});
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+}
+
+const Disenio &disenio()
+{
+    static const Disenio leido = [] {
+        Disenio d;
+        QFile archivo(QStringLiteral(":/UConsultarBombasAgua.ui"));
+        if (!archivo.open(QIODevice::ReadOnly))
+            qFatal("the design file is not built into the suite");
+        QXmlStreamReader xml(&archivo);
+        while (xml.readNextStartElement()) {
+            if (xml.name() == u"widget")
+                leerControl(xml, d, 0);
+            else if (xml.name() != u"ui")
+                xml.skipCurrentElement();
+        }
+        if (xml.hasError() || d.controles.isEmpty())
+            qFatal("the design file does not read: %s", qPrintable(xml.errorString()));
+        return d;
+    }();
+    return leido;
+}
+
+} // namespace
 
 // The window as it is built and as it stands once it has started.
 class TestDisenio : public QObject
@@ -15,6 +97,8 @@ private slots:
     void init() { ventana = std::make_unique<VentanaPrueba>(); }
     void cleanup() { cerrarVentana(ventana); }
 
+    void geometriaDelDisenio_data();
+    void geometriaDelDisenio();
     void controles_data();
     void controles();
     void ventanaPropia();
@@ -30,10 +114,28 @@ private:
     std::unique_ptr<VentanaPrueba> ventana;
 };
 
-void TestDisenio::controles_data()
+void TestDisenio::geometriaDelDisenio_data()
 {
     QTest::addColumn<QString>("clase");
     QTest::addColumn<QRect>("lugar");
+    for (const auto &[nombre, control] : disenio().controles.asKeyValueRange())
+        QTest::newRow(qPrintable(nombre)) << control.clase << control.lugar;
+}
+
+// Every control of the design file is built in the window, of its class and in its place.
+void TestDisenio::geometriaDelDisenio()
+{
+    QFETCH(QString, clase);
+    QFETCH(QRect, lugar);
+    QWidget *w = ventana->control(QTest::currentDataTag());
+    QCOMPARE(w->parentWidget(), ventana->form.get());
+    QCOMPARE(w->metaObject()->className(), clase);
+    QCOMPARE(w->geometry(), lugar);
+}
+
+void TestDisenio::controles_data()
+{
+    QTest::addColumn<QString>("clase");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("fondo"); // base colour of fields and lists, "" for the default
     QTest::addColumn<QString>("letra"); // text colour, "" for the system's window-text colour
@@ -44,62 +146,59 @@ void TestDisenio::controles_data()
     const QString navy = QStringLiteral("#000080"), red = QStringLiteral("#ff0000"),
                   black = QStringLiteral("#000000"), lime = QStringLiteral("#00ff00"),
                   yellow = QStringLiteral("#ffff00"), white = QStringLiteral("#ffffff");
-    const auto label = [](const char *name, QRect r, const char *text, const QString &color, int px,
-                          bool bold = true) {
-        QTest::newRow(name) << "QLabel" << r << QString::fromUtf8(text) << QString() << color << px << bold
-                            << false;
+    const auto label = [](const char *name, const char *text, const QString &color, int px, bool bold = true) {
+        QTest::newRow(name) << "QLabel" << QString::fromUtf8(text) << QString() << color << px << bold << false;
     };
-    label("Label11", {8, 6, 249, 16}, "Referencia BOMBA AGUA a buscar:", navy, 13);
-    label("Label14", {472, 6, 119, 16}, "Referencia KVR: ", navy, 13);
-    label("Label15", {100, 116, 193, 32}, "Pulsar para ver: Imagen,\nReferencias y Aplicaciones",
+    label("Label11", "Referencia BOMBA AGUA a buscar:", navy, 13);
+    label("Label14", "Referencia KVR: ", navy, 13);
+    label("Label15", "Pulsar para ver: Imagen,\nReferencias y Aplicaciones",
           QStringLiteral("#800000"), 13);
-    label("Label16", {738, 79, 117, 16}, "PVP Recambista", navy, 13);
-    label("Label17", {738, 6, 160, 16}, "Coste directo Fabrica:", navy, 13);
-    label("Label19", {738, 110, 184, 20}, "CANTIDAD a PEDIR", red, 17);
-    label("Label20", {738, 140, 137, 20}, "Importe euros", red, 17);
-    label("Label21", {792, 598, 217, 16}, "Copiar el PEDIDO y pegarlo en", red, 13);
-    label("Label22", {792, 614, 188, 16}, "el Correo electronico para", red, 13);
-    label("Label23", {792, 630, 209, 16}, "remitir a Trevanto, al e-mail", red, 13);
-    label("Label24", {815, 654, 167, 16}, EMAIL_PEDIDOS, QStringLiteral("#0000ff"), 13, false);
-    label("Label25", {800, 688, 104, 16}, "TOTAL PEDIDO", navy, 13);
-    label("Label26", {995, 6, 10, 16}, "€", navy, 13);
-    label("Label27", {995, 78, 10, 16}, "€", navy, 13);
-    label("Label28", {738, 30, 202, 16}, "Precio entre  Colaboradores", black, 13);
-    label("Label29", {738, 54, 187, 16}, "Precio Clientes y Talleres:", black, 13);
-    label("Label30", {995, 30, 10, 16}, "€", navy, 13);
-    label("Label31", {995, 54, 10, 16}, "€", navy, 13);
-    label("Label1", {472, 30, 128, 16}, "Referencia DOLZ: ", navy, 13);
-    label("Label2", {472, 54, 142, 16}, "Referencia AIRTEX: ", navy, 13);
-    label("Label3", {8, 38, 202, 16}, "Buscar Bombas por Marcas:", navy, 13);
+    label("Label16", "PVP Recambista", navy, 13);
+    label("Label17", "Coste directo Fabrica:", navy, 13);
+    label("Label19", "CANTIDAD a PEDIR", red, 17);
+    label("Label20", "Importe euros", red, 17);
+    label("Label21", "Copiar el PEDIDO y pegarlo en", red, 13);
+    label("Label22", "el Correo electronico para", red, 13);
+    label("Label23", "remitir a Trevanto, al e-mail", red, 13);
+    label("Label24", EMAIL_PEDIDOS, QStringLiteral("#0000ff"), 13, false);
+    label("Label25", "TOTAL PEDIDO", navy, 13);
+    label("Label26", "€", navy, 13);
+    label("Label27", "€", navy, 13);
+    label("Label28", "Precio entre  Colaboradores", black, 13);
+    label("Label29", "Precio Clientes y Talleres:", black, 13);
+    label("Label30", "€", navy, 13);
+    label("Label31", "€", navy, 13);
+    label("Label1", "Referencia DOLZ: ", navy, 13);
+    label("Label2", "Referencia AIRTEX: ", navy, 13);
+    label("Label3", "Buscar Bombas por Marcas:", navy, 13);
 
-    const auto row = [](const char *name, const char *cls, QRect r, const char *text, const QString &base,
+    const auto row = [](const char *name, const char *cls, const char *text, const QString &base,
                         const QString &color, int px, bool bold, bool readOnly) {
-        QTest::newRow(name) << cls << r << QString::fromUtf8(text) << base << color << px << bold << readOnly;
+        QTest::newRow(name) << cls << QString::fromUtf8(text) << base << color << px << bold << readOnly;
     };
-    row("Button1", "QPushButton", {392, 104, 297, 41}, "Buscar Equivalentes", {}, {}, 24, true, false);
-    row("ListBoxBombas", "ListaBombas", {8, 88, 89, 89}, "", QStringLiteral("#faf8e4"), {}, 11, false, false);
-    row("WebBrowser1", "NavegadorWeb", {8, 192, 777, 513}, "", {}, {}, 11, false, false);
-    row("EKVR", "QLineEdit", {608, 2, 121, 24}, "", lime, black, 13, true, true);
-    row("EPVPDolz", "QLineEdit", {930, 74, 63, 28}, "", QStringLiteral("#dddddd"), black, 17, true, true);
-    row("ECoste", "QLineEdit", {930, 2, 63, 28}, "", yellow, black, 17, true, true);
-    row("ECantidad", "QLineEdit", {928, 106, 68, 28}, "", white, red, 17, true, false);
-    row("EImporte", "QLineEdit", {912, 136, 89, 28}, "", yellow, red, 17, true, true);
-    row("Button3", "QPushButton", {792, 164, 209, 25}, "Añadir al Pedido", {}, {}, 17, true, false);
-    row("Memo1", "MemoPedido", {792, 192, 220, 401}, "", {}, {}, 11, true, true);
-    row("ETotalPedido", "QLineEdit", {904, 680, 104, 28}, "", yellow, {}, 17, true, true);
-    row("EPrecioIntercambio", "QLineEdit", {930, 26, 63, 24}, "", white, black, 13, true, true);
-    row("EPrecioInternet", "QLineEdit", {930, 50, 63, 24}, "", white, black, 13, true, true);
-    row("EReferencia", "CuadroCombinado", {272, 2, 145, 24}, BombasIncorporadas[0].codigo, lime, {}, 13, true, false);
-    row("EDolz", "QLineEdit", {608, 26, 121, 24}, "", lime, black, 13, true, true);
-    row("EAirtex", "QLineEdit", {608, 50, 121, 24}, "", lime, black, 13, true, true);
-    row("EMarca", "CuadroCombinado", {216, 34, 137, 24}, "Todas", lime, {}, 13, true, false);
-    row("Button2", "QPushButton", {128, 66, 225, 25}, "Ver Piezas esta Marca", {}, {}, 17, true, false);
+    row("Button1", "QPushButton", "Buscar Equivalentes", {}, {}, 24, true, false);
+    row("ListBoxBombas", "ListaBombas", "", QStringLiteral("#faf8e4"), {}, 11, false, false);
+    row("WebBrowser1", "NavegadorWeb", "", {}, {}, 11, false, false);
+    row("EKVR", "QLineEdit", "", lime, black, 13, true, true);
+    row("EPVPDolz", "QLineEdit", "", QStringLiteral("#dddddd"), black, 17, true, true);
+    row("ECoste", "QLineEdit", "", yellow, black, 17, true, true);
+    row("ECantidad", "QLineEdit", "", white, red, 17, true, false);
+    row("EImporte", "QLineEdit", "", yellow, red, 17, true, true);
+    row("Button3", "QPushButton", "Añadir al Pedido", {}, {}, 17, true, false);
+    row("Memo1", "MemoPedido", "", {}, {}, 11, true, true);
+    row("ETotalPedido", "QLineEdit", "", yellow, {}, 17, true, true);
+    row("EPrecioIntercambio", "QLineEdit", "", white, black, 13, true, true);
+    row("EPrecioInternet", "QLineEdit", "", white, black, 13, true, true);
+    row("EReferencia", "CuadroCombinado", BombasIncorporadas[0].codigo, lime, {}, 13, true, false);
+    row("EDolz", "QLineEdit", "", lime, black, 13, true, true);
+    row("EAirtex", "QLineEdit", "", lime, black, 13, true, true);
+    row("EMarca", "CuadroCombinado", "Todas", lime, {}, 13, true, false);
+    row("Button2", "QPushButton", "Ver Piezas esta Marca", {}, {}, 17, true, false);
 }
 
 void TestDisenio::controles()
 {
     QFETCH(QString, clase);
-    QFETCH(QRect, lugar);
     QFETCH(QString, texto);
     QFETCH(QString, fondo);
     QFETCH(QString, letra);
@@ -110,7 +209,7 @@ void TestDisenio::controles()
     QWidget *w = ventana->control(QTest::currentDataTag());
     QCOMPARE(w->parentWidget(), ventana->form.get());
     QCOMPARE(w->metaObject()->className(), clase);
-    QCOMPARE(w->geometry(), lugar);
+    const QRect lugar = disenio().controles.value(QString::fromLatin1(QTest::currentDataTag())).lugar;
     QCOMPARE(w->font().pixelSize(), pixeles);
     QCOMPARE(w->font().bold(), negrita);
 
@@ -153,11 +252,15 @@ void TestDisenio::ventanaPropia()
     QCOMPARE(form->objectName(), QStringLiteral("Form1"));
     QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
     QCOMPARE(form->frameGeometry(), QRect(0, 0, 1024, 739));
+    // The design's outer size is the window's.
+    QCOMPARE(disenio().ventana.size(), form->frameGeometry().size());
     QVERIFY(form->width() >= 1012 && form->height() >= 708);
     QCOMPARE(form->palette().color(QPalette::Window).name(), QStringLiteral("#cde0f0"));
     QCOMPARE(form->font().pixelSize(), 11);
     const QList<QWidget *> hijos = form->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-    QCOMPARE(std::count_if(hijos.begin(), hijos.end(), [](const QWidget *hijo) { return !hijo->isHidden(); }), 39);
+    QCOMPARE(std::count_if(hijos.begin(), hijos.end(), [](const QWidget *hijo) { return !hijo->isHidden(); }),
+             disenio().controles.size());
+    QCOMPARE(disenio().controles.size(), 39);
     // Besides, never shown, the status bar where a screen reader gets the window's notifications.
     QCOMPARE(hijos.size(), 40);
 }

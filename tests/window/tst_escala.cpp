@@ -319,8 +319,7 @@ void TestEscala::ventanaEntera()
 
 int main(int argc, char *argv[])
 {
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    sinSandboxComoRoot();
     QApplication app(argc, argv);
     prepararEstiloYTextos();
     if (qEnvironmentVariableIsSet("ESCALA_MEDIR"))

@@ -46,7 +46,7 @@ void TestEscenario::teclearCantidad(const QString &texto) const
 
 void TestEscenario::deReferenciaAPedido()
 {
-    separadorPruebas() = u',';
+    const SeparadorPrueba coma(u',');
     ventana = std::make_unique<VentanaPrueba>();
     VigiaCajas cajas;
     QCOMPARE(QApplication::focusWidget(), ventana->referencia());

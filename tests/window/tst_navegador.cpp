@@ -1,3 +1,4 @@
+#include "ServidorPaginas.h"
 #include "UsuarioX11.h"
 #include "VentanaPrueba.h"
 
@@ -8,8 +9,6 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -65,15 +64,14 @@ class TestNavegador : public QObject
 
 private slots:
     void initTestCase();
-    void init() { pedidas.clear(); }
+    void init() { servidor.olvidar(); }
     void paginasDeLasBombasPulsadas_data();
     void paginasDeLasBombasPulsadas();
     void menuDeLaPagina();
     void panelUnaParadaDelTabulador();
 
 private:
-    QTcpServer servidor;
-    QStringList pedidas;
+    ServidorPaginas servidor;
 };
 
 void TestNavegador::initTestCase()
@@ -83,23 +81,7 @@ void TestNavegador::initTestCase()
     // with its set-up description on (as CTest runs this suite), crashes.
     QVERIFY(QLoggingCategory(QByteArrayLiteral("qt.webenginecontext")).isInfoEnabled());
     QTest::failOnWarning(QRegularExpression(QStringLiteral("initialized from a plugin")));
-    QVERIFY(servidor.listen(QHostAddress::LocalHost));
-    connect(&servidor, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket *s = servidor.nextPendingConnection()) {
-            connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                const QByteArray peticion = s->readAll();
-                const QByteArray ruta = peticion.split(' ').value(1);
-                pedidas << QString::fromLatin1(ruta);
-                const QByteArray pagina = "<html><head><title>Bomba " + ruta.split('/').last().replace(".html", "")
-                                          + "</title></head><body>Imagen <a href=\"#ref\">Referencias</a> "
-                                            "<a href=\"#apl\">Aplicaciones</a></body></html>";
-                s->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
-                         + QByteArray::number(pagina.size()) + "\r\nConnection: close\r\n\r\n" + pagina);
-                s->disconnectFromHost();
-            });
-            connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-        }
-    });
+    QVERIFY(servidor.isListening());
 }
 
 void TestNavegador::paginasDeLasBombasPulsadas_data()
@@ -114,7 +96,7 @@ void TestNavegador::paginasDeLasBombasPulsadas_data()
 void TestNavegador::paginasDeLasBombasPulsadas()
 {
     QFETCH(bool, calentar);
-    const QString base = QStringLiteral("http://127.0.0.1:%1/images/bombasagua/").arg(servidor.serverPort());
+    const QString base = servidor.urlBase();
     VentanaPrueba ventana(&BombasIncorporadas, base, calentar);
     auto *pane = ventana.control<NavegadorWeb>("WebBrowser1");
     QWindow *const ventanaNativa = ventana.form->windowHandle();
@@ -148,7 +130,7 @@ void TestNavegador::paginasDeLasBombasPulsadas()
                                   30000);
         esperadas << QStringLiteral("/images/bombasagua/") + codigo + QStringLiteral(".html");
     }
-    QCOMPARE(pedidas, esperadas);
+    QCOMPARE(servidor.pedidas(), esperadas);
 
     QCOMPARE(ventana.form->windowHandle(), ventanaNativa);
     QCOMPARE(ventana.form->winId(), idNativo);
@@ -161,7 +143,7 @@ void TestNavegador::paginasDeLasBombasPulsadas()
 // saving, no other windows.
 void TestNavegador::menuDeLaPagina()
 {
-    const QString base = QStringLiteral("http://127.0.0.1:%1/images/bombasagua/").arg(servidor.serverPort());
+    const QString base = servidor.urlBase();
     VentanaPrueba ventana(&BombasIncorporadas, base);
     auto *pane = ventana.control<NavegadorWeb>("WebBrowser1");
     VentanaPrueba::pegar(ventana.referencia(), QString());
@@ -186,7 +168,7 @@ void TestNavegador::menuDeLaPagina()
 // links are not, so the keyboard gets past a page in one key.
 void TestNavegador::panelUnaParadaDelTabulador()
 {
-    const QString base = QStringLiteral("http://127.0.0.1:%1/images/bombasagua/").arg(servidor.serverPort());
+    const QString base = servidor.urlBase();
     VentanaPrueba ventana(&BombasIncorporadas, base);
     auto *pane = ventana.control<NavegadorWeb>("WebBrowser1");
     VentanaPrueba::pegar(ventana.referencia(), QStringLiteral("E104"));

@@ -47,14 +47,12 @@ const ContenidoBombas &TestPedido::fixture()
 
 void TestPedido::init()
 {
-    separadorPruebas() = u',';
     ventana = std::make_unique<VentanaPrueba>(&fixture());
 }
 
 void TestPedido::cleanup()
 {
     cerrarVentana(ventana);
-    separadorPruebas() = u',';
 }
 
 // Shows a pump the way a user does: its code typed into the reference box and searched.
@@ -108,7 +106,7 @@ void TestPedido::importe()
     QFETCH(QString, importe);
     QFETCH(QString, error);
 
-    cambiarSeparador(separador);
+    const SeparadorPrueba separadorUsado(separador);
     mostrarBomba(1);
     QCOMPARE(ventana->texto("ECoste"), separador == u',' ? QStringLiteral("12,5") : QStringLiteral("12.5"));
     QCOMPARE(ventana->texto("EImporte"), QStringLiteral("0"));
@@ -155,7 +153,7 @@ void TestPedido::separadorCambiado()
 
     // The regional settings change while the window is open: the quantity no
     // longer reads, which the search meets when it resets the cost, and goes on.
-    cambiarSeparador(u'.');
+    const SeparadorPrueba punto(u'.');
     QCOMPARE(ventana->form->separadorDecimal(), QChar(u'.'));
     VigiaCajas cajas;
     mostrarBomba(1);
@@ -223,7 +221,7 @@ void TestPedido::importeIlegibleAlAnadir()
     mostrarBomba(2);
     cantidad(QStringLiteral("3"));
     ventana->pulsar("Button3");
-    cambiarSeparador(u'.'); // "37,2" no longer reads as a number
+    const SeparadorPrueba punto(u'.'); // "37,2" no longer reads as a number
 
     VigiaCajas cajas;
     ventana->pulsar("Button3");

@@ -50,7 +50,6 @@ void TestTeclado::init()
 
 void TestTeclado::cleanup()
 {
-    cambiarSeparador(u',');
     cerrarVentana(ventana);
 }
 
@@ -256,7 +255,7 @@ void TestTeclado::decimalDelTecladoNumerico_data()
 void TestTeclado::decimalDelTecladoNumerico()
 {
     QFETCH(QChar, separador);
-    cambiarSeparador(separador);
+    const SeparadorPrueba separadorUsado(separador);
 
     VentanaPrueba::pegar(ventana->referencia(), QStringLiteral("E104"));
     ventana->pulsar("Button1");

@@ -14,6 +14,7 @@
 // after this function has run. The program could have Qt make the context at
 // its own start (Qt::AA_ShareOpenGLContexts), but every start would then
 // load the OpenGL driver, whether a page is ever shown or not.
+// Workaround W1 of the README's register.
 
 #include "MotorWeb.h"
 

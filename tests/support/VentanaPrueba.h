@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EstiloYTextos.h"
+#include "SeparadorPrueba.h"
 #include "SinSandbox.h"
 #include "UConsultarBombasAgua.h"
 #include "VigiaCajas.h"
@@ -15,12 +16,6 @@
 #include <QTest>
 
 #include <memory>
-
-#ifdef Q_OS_WIN
-#include <QAbstractEventDispatcher>
-
-#include <windows.h>
-#endif
 
 // Entry point of the window tests, set up as the program's, with its style,
 // colours and language: the web engine refuses to run as root with its sandbox.
@@ -47,31 +42,18 @@ inline const BombaConst &bombaIncorporada(const QString &codigo)
 // Product pages are asked of a closed local port, so no test leaves the machine.
 inline const QString UrlPruebas = QStringLiteral("http://127.0.0.1:9/images/bombasagua/");
 
-// The regional separator the test windows read; a test changes it and then
-// announces the change as the system would.
-inline QChar &separadorPruebas()
+// The options of a test window: the pages of UrlPruebas, the test
+// separator, the build tree's engine module not warmed up, and the order
+// journaled in the given folder, never in the user's.
+inline OpcionesVentana opcionesPrueba(const QString &carpetaDiario)
 {
-    static QChar separador = u',';
-    return separador;
-}
-
-inline void cambiarSeparador(QChar separador)
-{
-    separadorPruebas() = separador;
-#ifdef Q_OS_WIN
-    // Windows sends WM_SETTINGCHANGE naming "intl" to the top-level windows,
-    // handed to the application's native filters; Qt makes no event of it.
-    static const wchar_t seccion[] = L"intl";
-    MSG aviso{};
-    aviso.message = WM_SETTINGCHANGE;
-    aviso.lParam = reinterpret_cast<LPARAM>(seccion);
-    qintptr resultado = 0;
-    QAbstractEventDispatcher::instance()->filterNativeEvent("windows_generic_MSG", &aviso, &resultado);
-#else
-    // Elsewhere the application is told, and passes it on to its windows.
-    QEvent aviso(QEvent::LocaleChange);
-    QCoreApplication::sendEvent(qApp, &aviso);
-#endif
+    OpcionesVentana opciones;
+    opciones.urlBaseBombas = UrlPruebas;
+    opciones.calentarMotor = false;
+    opciones.separadorDecimal = [] { return separadorPruebas(); };
+    opciones.carpetaMotor = QStringLiteral(CARPETA_MOTOR_PRUEBAS);
+    opciones.carpetaDiario = carpetaDiario;
+    return opciones;
 }
 
 // A shown, active window, with its controls at hand by name. It warms no web
@@ -82,14 +64,11 @@ public:
     explicit VentanaPrueba(const ContenidoBombas *contenido = &BombasIncorporadas,
                            const QString &urlBase = UrlPruebas, bool calentarMotor = false)
     {
-        OpcionesVentana opciones;
+        // Each window journals its order in a folder of its own.
+        OpcionesVentana opciones = opcionesPrueba(carpetaDiario.path());
         opciones.urlBaseBombas = urlBase;
         opciones.contenido = contenido;
         opciones.calentarMotor = calentarMotor;
-        opciones.separadorDecimal = [] { return separadorPruebas(); };
-        opciones.carpetaMotor = QStringLiteral(CARPETA_MOTOR_PRUEBAS);
-        // Each window journals its order in a folder of its own, never in the user's.
-        opciones.carpetaDiario = carpetaDiario.path();
         form = std::make_unique<TForm1>(nullptr, std::move(opciones));
         form->show();
         form->activateWindow();

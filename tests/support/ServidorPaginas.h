@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <chrono>
+
+// The product pages, served from the test's own process on a free local port,
+// so no test leaves the machine. Every address gets a small page titled by
+// the pump's code, with two links. Notes the paths asked for, and when the
+// first of them came since it was last told to forget.
+class ServidorPaginas : public QTcpServer
+{
+public:
+    ServidorPaginas()
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [this, s] { responder(s); });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+
+    [[nodiscard]] QString urlBase() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/images/bombasagua/").arg(serverPort());
+    }
+
+    // The paths asked for, in order.
+    [[nodiscard]] const QStringList &pedidas() const { return m_pedidas; }
+
+    // The steady clock's time, in nanoseconds, of the first request since
+    // olvidar(); -1 if none came.
+    [[nodiscard]] long long primeraPeticionNs() const { return m_primeraNs; }
+
+    void olvidar()
+    {
+        m_pedidas.clear();
+        m_primeraNs = -1;
+    }
+
+private:
+    void responder(QTcpSocket *s)
+    {
+        if (m_primeraNs < 0)
+            m_primeraNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count();
+        const QByteArray ruta = s->readAll().split(' ').value(1);
+        m_pedidas << QString::fromLatin1(ruta);
+        const QByteArray pagina = "<html><head><title>Bomba " + ruta.split('/').last().replace(".html", "")
+                                  + "</title></head><body>Imagen <a href=\"#ref\">Referencias</a> "
+                                    "<a href=\"#apl\">Aplicaciones</a></body></html>";
+        s->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(pagina.size())
+                 + "\r\nConnection: close\r\n\r\n" + pagina);
+        s->disconnectFromHost();
+    }
+
+    QStringList m_pedidas;
+    long long m_primeraNs = -1;
+};
