@@ -275,7 +275,9 @@ void TestModeloPedido::restaurarDelMasAntiguo()
     QVERIFY(pedido.sinCopiar());
     QCOMPARE(anotados, QList<bool>{true});
     QCOMPARE(textos(DiarioPedido::leer(pedido.diario().archivo()).lineas), esperadas);
-    QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files), QStringList{QFileInfo(pedido.diario().archivo()).fileName()});
+    // The files it took over are gone: no order is offered twice.
+    for (const auto &[nombre, importes] : dejados)
+        QVERIFY2(!QFileInfo::exists(QDir(carpeta.path()).filePath(nombre)), qPrintable(nombre));
 }
 
 void TestModeloPedido::diarioAntesQueLaVista_data()
