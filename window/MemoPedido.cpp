@@ -8,9 +8,11 @@
 namespace {
 
 // Every line of the order ends in CR LF, the last one too when it is included.
+// The text is taken raw, as the lines were added: the editor's plain text
+// would turn a no-break space into a plain one.
 QString conFinesDeLinea(QString texto, bool hastaElFinal)
 {
-    texto.replace(u'\n', QStringLiteral("\r\n"));
+    texto.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     if (hastaElFinal)
         texto += QStringLiteral("\r\n");
     return texto;
@@ -40,7 +42,7 @@ void MemoPedido::changeEvent(QEvent *event)
 
 QString MemoPedido::textoPedido() const
 {
-    return document()->isEmpty() ? QString() : conFinesDeLinea(toPlainText(), true);
+    return document()->isEmpty() ? QString() : conFinesDeLinea(document()->toRawText(), true);
 }
 
 void MemoPedido::anadirLinea(const QString &linea)
@@ -58,7 +60,7 @@ QMimeData *MemoPedido::createMimeDataFromSelection() const
     // The last line's end is part of the text, though the editor shows no empty line after it.
     const bool hastaElFinal = cursor.hasSelection() && cursor.selectionEnd() == document()->characterCount() - 1;
     auto *datos = new QMimeData;
-    datos->setText(conFinesDeLinea(cursor.selection().toPlainText(), hastaElFinal));
+    datos->setText(conFinesDeLinea(cursor.selection().toRawText(), hastaElFinal));
     return datos;
 }
 

@@ -8,12 +8,12 @@
 #include "CampoAccesible.h"
 #include "DecimalSeparator.h"
 #include "EscalaVentana.h"
-#include "Exceptions.h"
 #include "FloatText.h"
 #include "GuardiaPulsacion.h"
 #include "MarcasCoche.h"
 #include "MarcoFoco.h"
 #include "MessageBoxes.h"
+#include "Pedido.h"
 #include "Text.h"
 #include "ValidadorUnaLinea.h"
 #include "VentanaAccesible.h"
@@ -36,7 +36,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 
 namespace {
@@ -64,15 +63,6 @@ bool esSalidaDeCaja(Qt::FocusReason razon)
     default:
         return true;
     }
-}
-
-// An order line's amount added to the total, as "Añadir al Pedido" does.
-long double sumarImporte(long double total, const QString &importe, QChar separador)
-{
-    const long double suma = platform::ReadNumber(importe, separador) + total;
-    if (!std::isfinite(suma))
-        throw platform::OverflowError(QStringLiteral("Floating point overflow"));
-    return suma;
 }
 
 // Every field the program writes shows the start of its text: a text wider
@@ -115,11 +105,14 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
     new MarcoFoco(ui->EReferencia);
     conectar();
     prepararTeclado();
+    m_pedido = new Pedido(m_opciones.carpetaDiario.isEmpty()
+                              ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+                              : m_opciones.carpetaDiario,
+                          m_opciones.ganchoDiario, this);
+    connect(m_pedido, &Pedido::diarioAnotado, this, &TForm1::avisarDiario);
+    connect(m_pedido, &Pedido::lineaAnadida, ui->Memo1, &MemoPedido::anadirLinea);
+    connect(m_pedido, &Pedido::totalCambiado, this, &TForm1::mostrarTotal);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::anotarCopia);
-    m_diario = std::make_unique<DiarioPedido>(
-        m_opciones.carpetaDiario.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
-                                           : m_opciones.carpetaDiario,
-        m_opciones.ganchoDiario);
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TForm1::alTerminarSesion, Qt::DirectConnection);
 
     ejecutar(&TForm1::FormCreate);
@@ -144,6 +137,11 @@ void TForm1::colorearCaja(QComboBox *caja)
     for (const QPalette::ColorRole rol : {QPalette::Window, QPalette::Button, QPalette::Base})
         paleta.setColor(rol, VerdeCajas);
     caja->setPalette(paleta);
+}
+
+long double TForm1::totalPedido() const
+{
+    return m_pedido->total();
 }
 
 QChar TForm1::separadorDecimal() const
@@ -213,7 +211,7 @@ void TForm1::FormCreate()
     for (QLineEdit *campo : {ui->EPVPDolz, ui->ECoste, ui->EPrecioIntercambio, ui->EPrecioInternet,
                              ui->ECantidad, ui->EImporte, ui->ETotalPedido})
         campo->clear();
-    TotalPedido = 0;
+    // The order starts empty, its total 0: the memo shows it so.
     ui->Memo1->clear();
 }
 
@@ -556,25 +554,26 @@ void TForm1::ECosteChange()
     ECantidadChange();
 }
 
+// The order takes the line on the disk first; the memo and the total follow it.
 void TForm1::Button3Click()
 {
-    const QString referencia = ui->EReferencia->currentText();
-    const QString linea = (referencia.isEmpty() ? ui->EKVR->text() : referencia) + u'=' + ui->EKVR->text()
-                          + QStringLiteral("= ") + ui->ECantidad->text() + QStringLiteral(" = ")
-                          + ui->EImporte->text();
-    // On the disk before it is on screen: no line shown is ever lost.
-    anotarEnDiario(linea);
-    ui->Memo1->anadirLinea(linea);
-    m_pedidoSinCopiar = true;
-    TotalPedido = sumarImporte(TotalPedido, ui->EImporte->text(), separadorDecimal());
-    escribirCampo(ui->ETotalPedido, textoNumero(TotalPedido));
+    m_pedido->anadir({ui->EReferencia->currentText(), ui->EKVR->text(), ui->ECantidad->text(),
+                      ui->EImporte->text(), separadorDecimal()});
     anunciar(avisoLinea());
 }
 
+void TForm1::mostrarTotal()
+{
+    escribirCampo(ui->ETotalPedido, textoNumero(m_pedido->total()));
+}
+
+// The memo shows the order selected; the clipboard gets the order's own
+// text, the one a copy of the whole order is checked against.
 void TForm1::Memo1DblClick()
 {
     ui->Memo1->selectAll();
-    ui->Memo1->copy();
+    if (!m_pedido->lineas().isEmpty())
+        QGuiApplication::clipboard()->setText(m_pedido->textoParaCopiar());
     anunciar(QStringLiteral("Pedido copiado"));
 }
 
@@ -585,10 +584,9 @@ void TForm1::Memo1DblClick()
 void TForm1::anotarCopia()
 {
     const QClipboard *portapapeles = QGuiApplication::clipboard();
-    if (!m_pedidoSinCopiar || (!portapapeles->ownsClipboard() && QApplication::activeWindow() != this))
+    if (!m_pedido->sinCopiar() || (!portapapeles->ownsClipboard() && QApplication::activeWindow() != this))
         return;
-    if (portapapeles->text() == ui->Memo1->textoPedido())
-        m_pedidoSinCopiar = false;
+    m_pedido->anotarPortapapeles(portapapeles->text());
 }
 
 // Closing would lose lines not yet copied: the user is asked first, and
@@ -607,7 +605,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 bool TForm1::confirmarCierre()
 {
-    return !m_pedidoSinCopiar
+    return !m_pedido->sinCopiar()
            || platform::AskToProceed(QStringLiteral("El pedido tiene líneas que no se han copiado al portapapeles.\n"
                                                     "Si cierra ahora, se perderán."),
                                      QStringLiteral("Cerrar sin copiar"), QStringLiteral("Volver al pedido"), this);
@@ -618,7 +616,7 @@ bool TForm1::confirmarCierre()
 // also go back to the order and copy it.
 void TForm1::alTerminarSesion(QSessionManager &gestor)
 {
-    if (!m_pedidoSinCopiar || !isVisible() || !gestor.allowsInteraction())
+    if (!m_pedido->sinCopiar() || !isVisible() || !gestor.allowsInteraction())
         return;
     const bool cerrar = confirmarCierre();
     gestor.release();
@@ -627,7 +625,7 @@ void TForm1::alTerminarSesion(QSessionManager &gestor)
         FormActivate();
         return;
     }
-    m_pedidoSinCopiar = false;
+    m_pedido->cerrarSinCopiar();
     close();
 }
 
@@ -646,17 +644,12 @@ QString cuentaLineas(qsizetype n)
 
 } // namespace
 
-void TForm1::anotarEnDiario(const QString &linea)
-{
-    avisarDiario(m_diario->anotar({linea, ui->EImporte->text(), separadorDecimal()}));
-}
-
 // A folder that cannot be written is told when it starts to fail, and the
 // title says so until it works again; every new line tries again, and the
 // user is told when the whole order is on the disk once more.
 void TForm1::avisarDiario(bool guardado)
 {
-    const QString carpeta = QDir::toNativeSeparators(m_diario->carpeta());
+    const QString carpeta = QDir::toNativeSeparators(m_pedido->diario().carpeta());
     if (guardado) {
         if (!m_diarioSinGuardar)
             return;
@@ -675,7 +668,7 @@ void TForm1::avisarDiario(bool guardado)
     platform::ShowMessage(QStringLiteral("No se puede guardar el pedido en la carpeta\n%1\n(%2).\n"
                                          "El pedido sigue en la ventana, pero si el programa termina "
                                          "antes de copiarlo, se perderá.")
-                              .arg(carpeta, m_diario->error()),
+                              .arg(carpeta, m_pedido->diario().error()),
                           this);
 }
 
@@ -683,11 +676,11 @@ void TForm1::avisarDiario(bool guardado)
 // better once more than lost.
 void TForm1::terminarDiario()
 {
-    if (m_diario->terminar())
+    if (m_pedido->terminar())
         return;
     platform::ShowMessage(QStringLiteral("No se puede borrar el pedido guardado en la carpeta\n%1\n(%2).\n"
                                          "Se ofrecerá otra vez la próxima vez que se abra el programa.")
-                              .arg(QDir::toNativeSeparators(m_diario->carpeta()), m_diario->error()),
+                              .arg(QDir::toNativeSeparators(m_pedido->diario().carpeta()), m_pedido->diario().error()),
                           this);
 }
 
@@ -695,7 +688,7 @@ void TForm1::terminarDiario()
 // cut or the end of the session: one question for all of them.
 void TForm1::ofrecerPedidos()
 {
-    const DiarioPedido::Revision revision = m_diario->revisar();
+    const DiarioPedido::Revision revision = m_pedido->revisar();
     for (const DiarioPedido::Danado &danado : revision.danados) {
         QString texto = QStringLiteral("No se puede recuperar el pedido guardado en\n%1\nporque %2.")
                             .arg(QDir::toNativeSeparators(danado.archivo), danado.motivo);
@@ -709,19 +702,10 @@ void TForm1::ofrecerPedidos()
     }
     const QList<DiarioPedido::Pendiente> &pendientes = revision.pendientes;
     if (!pendientes.isEmpty()) {
-        // Added up as restoring adds them: oldest first, one after another.
-        long double total = 0;
+        const long double total = Pedido::totalDe(pendientes);
         qsizetype lineas = 0;
-        for (const DiarioPedido::Pendiente &pendiente : pendientes) {
+        for (const DiarioPedido::Pendiente &pendiente : pendientes)
             lineas += pendiente.lineas.size();
-            for (const DiarioPedido::Linea &linea : pendiente.lineas) {
-                try {
-                    total = sumarImporte(total, linea.importe, linea.separador);
-                } catch (const platform::Exception &) {
-                    // Not counted when it was added either.
-                }
-            }
-        }
         const QString texto =
             pendientes.size() == 1
                 ? QStringLiteral("Hay un pedido que no se terminó: %1, con un total de %2.\n"
@@ -735,35 +719,17 @@ void TForm1::ofrecerPedidos()
         // Restoring is the default and what Escape does: it loses nothing.
         if (platform::AskToProceed(texto, QStringLiteral("Empezar uno nuevo"), QStringLiteral("Recuperar el pedido"),
                                    this)) {
-            if (!m_diario->apartar(pendientes))
+            if (!m_pedido->apartar(pendientes))
                 platform::ShowMessage(QStringLiteral("No se puede guardar aparte el pedido sin terminar\n(%1).\n"
                                                      "Se ofrecerá otra vez la próxima vez que se abra el programa.")
-                                          .arg(m_diario->error()),
+                                          .arg(m_pedido->diario().error()),
                                       this);
         } else {
-            for (const DiarioPedido::Pendiente &pendiente : pendientes)
-                restaurarPedido(pendiente.lineas);
-            avisarDiario(m_diario->adoptar(pendientes));
+            m_pedido->restaurar(pendientes);
         }
     }
     if (!revision.danados.isEmpty() || !pendientes.isEmpty())
         FormActivate();
-}
-
-// The lines go back as they were shown, and the total is added up again
-// from their amounts in the same order: the same value, the same text.
-void TForm1::restaurarPedido(const QList<DiarioPedido::Linea> &lineas)
-{
-    for (const DiarioPedido::Linea &linea : lineas) {
-        ui->Memo1->anadirLinea(linea.texto);
-        m_pedidoSinCopiar = true;
-        try {
-            TotalPedido = sumarImporte(TotalPedido, linea.importe, linea.separador);
-            escribirCampo(ui->ETotalPedido, textoNumero(TotalPedido));
-        } catch (const platform::Exception &) {
-            // The line stays and the total does not change, as when it was added.
-        }
-    }
 }
 
 QString TForm1::textoNumero(long double valor) const

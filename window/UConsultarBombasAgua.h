@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CatalogoBombas.h"
-#include "DiarioPedido.h"
 #include "OpcionesVentana.h"
 
 #include <QWidget>
@@ -15,6 +14,7 @@ class QKeyEvent;
 class QSessionManager;
 class BarraAvisos;
 class GuardiaPulsacion;
+class Pedido;
 
 namespace Ui {
 class TForm1;
@@ -33,7 +33,7 @@ public:
     explicit TForm1(QWidget *parent = nullptr, OpcionesVentana opciones = {});
     ~TForm1() override;
 
-    [[nodiscard]] long double totalPedido() const { return TotalPedido; }
+    [[nodiscard]] long double totalPedido() const;
     [[nodiscard]] QChar separadorDecimal() const;
 
 protected:
@@ -72,11 +72,10 @@ private:
     void Button3Click();
     void Memo1DblClick();
     void anotarCopia();
-    void anotarEnDiario(const QString &linea);
+    void mostrarTotal();
     void avisarDiario(bool guardado);
     void terminarDiario();
     void ofrecerPedidos();
-    void restaurarPedido(const QList<DiarioPedido::Linea> &lineas);
     [[nodiscard]] bool confirmarCierre();
     void alTerminarSesion(QSessionManager &gestor);
 
@@ -97,15 +96,13 @@ private:
     platform::DecimalSeparator *m_separador = nullptr;
     GuardiaPulsacion *m_guardia = nullptr;
     BarraAvisos *m_avisos = nullptr;
-    std::unique_ptr<DiarioPedido> m_diario;
+    // The order, which the memo and the total show.
+    Pedido *m_pedido = nullptr;
     // Lines of the order are not on the disk: the journal's folder failed.
     bool m_diarioSinGuardar = false;
     bool m_pedidosOfrecidos = false;
     CatalogoBombas Bombas;
-    long double TotalPedido = 0;
     bool m_activadaAntes = false;
-    // Lines were added to the order since it was last copied whole.
-    bool m_pedidoSinCopiar = false;
     bool m_ajustadaAlMarco = false;
     EscalaVentana *m_escala = nullptr;
 };

@@ -20,7 +20,7 @@ private:
     // Answers the next box with the button of that caption, or the key
     // Escape or Enter; the watcher records what the box showed.
     void responder(const QString &boton);
-    void anadirLinea() const;
+    void anadirLinea(const QString &referencia = QString()) const;
     void copiarConDobleClic() const;
     void copiarConTeclas(bool todo) const;
     void pedirCierreAlGestor() const;
@@ -54,11 +54,13 @@ void TestCierre::responder(const QString &boton)
         preguntas->siguiente(VigiaCajas::Respuesta::pulsar(boton));
 }
 
-// Shows the first pump and orders one of it.
-void TestCierre::anadirLinea() const
+// Shows the first pump and orders one of it, under another reference when given.
+void TestCierre::anadirLinea(const QString &referencia) const
 {
     VentanaPrueba::pegar(ventana->referencia(), QString::fromUtf8(BombasIncorporadas[0].codigo));
     ventana->pulsar("Button1");
+    if (!referencia.isEmpty())
+        VentanaPrueba::pegar(ventana->referencia(), referencia);
     ventana->control<QLineEdit>("ECantidad")->setText(QStringLiteral("1"));
     ventana->pulsar("Button3");
 }
@@ -83,9 +85,9 @@ void TestCierre::copiarConTeclas(bool todo) const
 
 void TestCierre::cerrar_data()
 {
-    // Steps: A adds a line, C copies the order with a double click, K with
-    // Ctrl+C, P copies part of it with Ctrl+C, O copies something else from
-    // the program afterwards.
+    // Steps: A adds a line, N a line whose reference holds a no-break space,
+    // C copies the order with a double click, K with Ctrl+C, P copies part of
+    // it with Ctrl+C, O copies something else from the program afterwards.
     QTest::addColumn<QString>("pasos");
     QTest::addColumn<QString>("boton");
     QTest::addColumn<bool>("pregunta");
@@ -101,6 +103,8 @@ void TestCierre::cerrar_data()
     QTest::newRow("part copied with Ctrl+C asks") << "AAP" << "Volver al pedido" << true << false;
     QTest::newRow("copied, then other text copied") << "ACO" << "" << false << true;
     QTest::newRow("line added after the copy") << "ACA" << "Volver al pedido" << true << false;
+    QTest::newRow("no-break space, copied with a double click") << "ANC" << "" << false << true;
+    QTest::newRow("no-break space, copied with Ctrl+C") << "ANK" << "" << false << true;
 }
 
 void TestCierre::cerrar()
@@ -113,6 +117,8 @@ void TestCierre::cerrar()
     for (const QChar paso : pasos) {
         if (paso == u'A')
             anadirLinea();
+        else if (paso == u'N')
+            anadirLinea(QStringLiteral("PA\u00A092538"));
         else if (paso == u'C')
             copiarConDobleClic();
         else if (paso == u'K' || paso == u'P')

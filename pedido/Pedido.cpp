@@ -1,0 +1,103 @@
+#include "Pedido.h"
+
+#include "Exceptions.h"
+#include "FloatText.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// A line's amount added to a total: its text read back with the separator it
+// was shown with, and added in extended precision. Every total of the order
+// is added up here, so the same lines in the same order give the same value.
+long double sumar(long double total, const Pedido::Linea &linea)
+{
+    const long double suma = platform::ReadNumber(linea.importe, linea.separador) + total;
+    if (!std::isfinite(suma))
+        throw platform::OverflowError(QStringLiteral("Floating point overflow"));
+    return suma;
+}
+
+} // namespace
+
+Pedido::Pedido(QString carpetaDiario, DiarioPedido::Gancho gancho, QObject *parent)
+    : QObject(parent)
+    , m_diario(std::move(carpetaDiario), std::move(gancho))
+{
+}
+
+Pedido::~Pedido() = default;
+
+Pedido::Linea Pedido::lineaDe(const Campos &campos)
+{
+    const QString &primera = campos.referencia.isEmpty() ? campos.kvr : campos.referencia;
+    return {primera + u'=' + campos.kvr + QStringLiteral("= ") + campos.cantidad + QStringLiteral(" = ")
+                + campos.importe,
+            campos.importe, campos.separador};
+}
+
+void Pedido::anadir(const Campos &campos)
+{
+    const Linea linea = lineaDe(campos);
+    // On the disk before it is shown: no line shown is ever lost.
+    const bool guardado = m_diario.anotar(linea);
+    emit diarioAnotado(guardado);
+    incorporar(linea);
+    m_total = sumar(m_total, linea);
+    emit totalCambiado();
+}
+
+void Pedido::incorporar(const Linea &linea)
+{
+    m_lineas.append(linea);
+    m_sinCopiar = true;
+    emit lineaAnadida(linea.texto);
+}
+
+long double Pedido::totalDe(const QList<DiarioPedido::Pendiente> &pendientes)
+{
+    long double total = 0;
+    for (const DiarioPedido::Pendiente &pendiente : pendientes) {
+        for (const Linea &linea : pendiente.lineas) {
+            try {
+                total = sumar(total, linea);
+            } catch (const platform::Exception &) {
+                // Not counted when it was added either.
+            }
+        }
+    }
+    return total;
+}
+
+// The lines come back as they were shown, and the total is added up again
+// from their amounts in the same order: the same value, the same text.
+void Pedido::restaurar(const QList<DiarioPedido::Pendiente> &pendientes)
+{
+    for (const DiarioPedido::Pendiente &pendiente : pendientes) {
+        for (const Linea &linea : pendiente.lineas) {
+            incorporar(linea);
+            try {
+                m_total = sumar(m_total, linea);
+                emit totalCambiado();
+            } catch (const platform::Exception &) {
+                // The line stays and the total does not change, as when it was added.
+            }
+        }
+    }
+    emit diarioAnotado(m_diario.adoptar(pendientes));
+}
+
+QString Pedido::textoParaCopiar() const
+{
+    QString texto;
+    for (const Linea &linea : m_lineas)
+        texto += linea.texto + QStringLiteral("\r\n");
+    return texto;
+}
+
+void Pedido::anotarPortapapeles(const QString &texto)
+{
+    if (m_sinCopiar && texto == textoParaCopiar())
+        m_sinCopiar = false;
+}

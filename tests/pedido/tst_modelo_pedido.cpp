@@ -1,0 +1,331 @@
+#include "Exceptions.h"
+#include "FloatText.h"
+#include "Pedido.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+
+namespace {
+
+// A line whose fields give the amount text as shown, read with that separator.
+Pedido::Campos campos(const QString &referencia, const QString &importe, QChar separador = u',')
+{
+    return {referencia, QStringLiteral("K1"), QStringLiteral("1"), importe, separador};
+}
+
+// Amounts as the window shows them, each with the separator it was shown with.
+using Importes = QList<QPair<QString, QChar>>;
+
+QStringList textos(const QList<Pedido::Linea> &lineas)
+{
+    QStringList resultado;
+    for (const Pedido::Linea &linea : lineas)
+        resultado << linea.texto;
+    return resultado;
+}
+
+} // namespace
+
+// The order: its lines, the one total they add up to, whether it was copied,
+// and its journal, always written before the order is shown.
+class TestModeloPedido : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void linea_data();
+    void linea();
+    void total_data();
+    void total();
+    void importeQueNoSuma_data();
+    void importeQueNoSuma();
+    void copiado_data();
+    void copiado();
+    void restaurarDelMasAntiguo();
+    void diarioAntesQueLaVista_data();
+    void diarioAntesQueLaVista();
+};
+
+void TestModeloPedido::linea_data()
+{
+    QTest::addColumn<QString>("referencia");
+    QTest::addColumn<QString>("kvr");
+    QTest::addColumn<QString>("cantidad");
+    QTest::addColumn<QString>("importe");
+    QTest::addColumn<QString>("linea");
+
+    QTest::newRow("reference") << "R" << "K" << "2" << "25,4" << "R=K= 2 = 25,4";
+    QTest::newRow("empty reference: the code twice") << "" << "K" << "2" << "25,4" << "K=K= 2 = 25,4";
+    QTest::newRow("empty quantity") << "PA92538" << "E104" << "" << "0" << "PA92538=E104=  = 0";
+    QTest::newRow("texts as they stand") << " r\tä€ " << "E131-1" << "3x " << "1E15" << " r\tä€ =E131-1= 3x  = 1E15";
+    QTest::newRow("nothing shown") << "" << "" << "" << "" << "==  = ";
+}
+
+void TestModeloPedido::linea()
+{
+    QFETCH(QString, referencia);
+    QFETCH(QString, kvr);
+    QFETCH(QString, cantidad);
+    QFETCH(QString, importe);
+    QFETCH(QString, linea);
+
+    const Pedido::Linea hecha = Pedido::lineaDe({referencia, kvr, cantidad, importe, u'.'});
+    QCOMPARE(hecha.texto, linea);
+    QCOMPARE(hecha.importe, importe);
+    QCOMPARE(hecha.separador, QChar(u'.'));
+}
+
+void TestModeloPedido::total_data()
+{
+    QTest::addColumn<Importes>("importes");
+    QTest::addColumn<long double>("total");
+    QTest::addColumn<QString>("texto"); // the total shown with the comma
+    QTest::addColumn<int>("ilegibles");
+
+    QTest::newRow("one pump twice and another")
+        << Importes{{"25", u','}, {"25", u','}, {"37,2", u','}} << 25.0L + 25.0L + 37.2L << "87,2" << 0;
+    QTest::newRow("shown with the point") << Importes{{"18.75", u'.'}, {"6.25", u'.'}} << 25.0L << "25" << 0;
+    QTest::newRow("each line with its own separator")
+        << Importes{{"1,5", u','}, {"2.25", u'.'}} << 3.75L << "3,75" << 0;
+    QTest::newRow("tenths, not exact in binary")
+        << Importes{{"0,1", u','}, {"0,2", u','}, {"0,3", u','}} << 0.1L + 0.2L + 0.3L << "0,6" << 0;
+    QTest::newRow("thirds of a thousandth")
+        << Importes{{"0,333", u','}, {"0,333", u','}, {"0,333", u','}} << 0.333L + 0.333L + 0.333L << "0,999" << 0;
+    // 1E15 + 0.1 is 1000000000000000.125 as a double; 80 bits keep the tenth.
+    QTest::newRow("beyond a double's precision") << Importes{{"1E15", u','}, {"0,1", u','}} << 1e15L + 0.1L << "1E15"
+                                                 << 0;
+    QTest::newRow("no pump shown: empty amount") << Importes{{"", u','}} << 0.0L << "0" << 0;
+    // Shown with the comma, read after the separator became the point.
+    QTest::newRow("an amount that no longer reads")
+        << Importes{{"37,2", u','}, {"37,2", u'.'}, {"12,4", u','}} << 37.2L + 12.4L << "49,6" << 1;
+}
+
+// The same lines give one total whichever way they reach the order: added
+// one by one, told before restoring, or restored from the journal.
+void TestModeloPedido::total()
+{
+    QFETCH(Importes, importes);
+    QFETCH(long double, total);
+    QFETCH(QString, texto);
+    QFETCH(int, ilegibles);
+
+    QTemporaryDir carpeta;
+    {
+        Pedido pedido(carpeta.path());
+        int errores = 0;
+        for (const auto &[importe, separador] : importes) {
+            try {
+                pedido.anadir(campos(QStringLiteral("R"), importe, separador));
+            } catch (const platform::ConversionError &) {
+                ++errores;
+            }
+        }
+        QCOMPARE(errores, ilegibles);
+        QCOMPARE(pedido.lineas().size(), importes.size());
+        QVERIFY(pedido.total() == total);
+        QCOMPARE(platform::FloatToStr(pedido.total(), u','), texto);
+        // Left behind, as when the program stops before the order ends.
+    }
+
+    Pedido restaurado(carpeta.path());
+    const DiarioPedido::Revision revision = restaurado.revisar();
+    QCOMPARE(revision.pendientes.size(), 1);
+    QVERIFY(Pedido::totalDe(revision.pendientes) == total);
+    restaurado.restaurar(revision.pendientes);
+    QCOMPARE(restaurado.lineas().size(), importes.size());
+    QVERIFY(restaurado.total() == total);
+    QCOMPARE(platform::FloatToStr(restaurado.total(), u','), texto);
+}
+
+void TestModeloPedido::importeQueNoSuma_data()
+{
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<QString>("importe");
+    QTest::addColumn<QChar>("separador");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("separator changed") << "37,2" << "37,2" << QChar(u'.')
+                                       << "'037,2' is not a valid floating point value";
+    QTest::newRow("not a number") << "25" << "veinte" << QChar(u',')
+                                  << "'0veinte' is not a valid floating point value";
+    QTest::newRow("total beyond range") << "1,18973149535723E4932" << "1,18973149535723E4932" << QChar(u',')
+                                        << "Floating point overflow";
+}
+
+// The line stays in the order and the journal; the total stays as it was.
+void TestModeloPedido::importeQueNoSuma()
+{
+    QFETCH(QString, antes);
+    QFETCH(QString, importe);
+    QFETCH(QChar, separador);
+    QFETCH(QString, error);
+
+    QTemporaryDir carpeta;
+    Pedido pedido(carpeta.path());
+    pedido.anadir(campos(QStringLiteral("A"), antes));
+    const long double total = pedido.total();
+    int totales = 0;
+    connect(&pedido, &Pedido::totalCambiado, this, [&totales] { ++totales; });
+
+    QString mensaje;
+    try {
+        pedido.anadir(campos(QStringLiteral("B"), importe, separador));
+    } catch (const platform::Exception &e) {
+        mensaje = e.message();
+    }
+    QCOMPARE(mensaje, error);
+    QCOMPARE(textos(pedido.lineas()), (QStringList{"A=K1= 1 = " + antes, "B=K1= 1 = " + importe}));
+    QCOMPARE(DiarioPedido::leer(pedido.diario().archivo()).lineas, pedido.lineas());
+    QVERIFY(pedido.total() == total);
+    QCOMPARE(totales, 0);
+    QVERIFY(pedido.sinCopiar());
+}
+
+void TestModeloPedido::copiado_data()
+{
+    // Steps: A adds a line, N a line with a no-break space; C puts on the
+    // clipboard what the order hands out, P its first line only, S its text
+    // with plain spaces, L with bare line feeds, O another text; X gives the
+    // lines not copied up.
+    QTest::addColumn<QString>("pasos");
+    QTest::addColumn<bool>("sinCopiar");
+
+    QTest::newRow("empty order") << "" << false;
+    QTest::newRow("line not copied") << "A" << true;
+    QTest::newRow("whole order copied") << "AAC" << false;
+    QTest::newRow("first line only") << "AAP" << true;
+    QTest::newRow("copied, then another text") << "ACO" << false;
+    QTest::newRow("line added after the copy") << "ACA" << true;
+    QTest::newRow("copied again after the new line") << "ACAC" << false;
+    QTest::newRow("bare line feeds") << "AAL" << true;
+    QTest::newRow("no-break space handed out") << "NC" << false;
+    QTest::newRow("no-break space as a plain one") << "NS" << true;
+    QTest::newRow("given up") << "AX" << false;
+    QTest::newRow("given up, then a line") << "AXA" << true;
+}
+
+void TestModeloPedido::copiado()
+{
+    QFETCH(QString, pasos);
+    QFETCH(bool, sinCopiar);
+
+    QTemporaryDir carpeta;
+    Pedido pedido(carpeta.path());
+    int n = 0;
+    for (const QChar paso : pasos) {
+        const QString texto = pedido.textoParaCopiar();
+        switch (paso.unicode()) {
+        case u'A': pedido.anadir(campos(QStringLiteral("R%1").arg(++n), QStringLiteral("12,5"))); break;
+        case u'N': pedido.anadir(campos(QStringLiteral("R\u00A0%1").arg(++n), QStringLiteral("12,5"))); break;
+        case u'C': pedido.anotarPortapapeles(texto); break;
+        case u'P': pedido.anotarPortapapeles(texto.left(texto.indexOf(u'\n') + 1)); break;
+        case u'S': pedido.anotarPortapapeles(QString(texto).replace(u'\u00A0', u' ')); break;
+        case u'L': pedido.anotarPortapapeles(QString(texto).remove(u'\r')); break;
+        case u'O': pedido.anotarPortapapeles(QStringLiteral("otra cosa")); break;
+        case u'X': pedido.cerrarSinCopiar(); break;
+        }
+    }
+    QCOMPARE(pedido.sinCopiar(), sinCopiar);
+    // What is handed out: every line, each ended by CR LF.
+    QString esperado;
+    for (int i = 1; i <= n; ++i)
+        esperado += (pasos.contains(u'N') ? QStringLiteral("R\u00A0%1") : QStringLiteral("R%1")).arg(i)
+                    + QStringLiteral("=K1= 1 = 12,5\r\n");
+    QCOMPARE(pedido.textoParaCopiar(), esperado);
+}
+
+// Orders left behind come back oldest first, whatever order their files
+// were written in, and the journal then holds them all, in that order.
+void TestModeloPedido::restaurarDelMasAntiguo()
+{
+    QTemporaryDir carpeta;
+    const QList<QPair<QString, QStringList>> dejados = {
+        {QStringLiteral("pedido-20250103-090000-000-300-001.diario"), {"12,4", "1E15"}},
+        {QStringLiteral("pedido-20250101-090000-000-100-001.diario"), {"25"}},
+        {QStringLiteral("pedido-20250102-090000-000-200-001.diario"), {"0,1", "6,25"}},
+    };
+    for (const auto &[nombre, importes] : dejados) {
+        QByteArray datos = DiarioPedido::cabecera();
+        for (const QString &importe : importes)
+            datos += DiarioPedido::registro(Pedido::lineaDe(campos(nombre.mid(7, 8), importe)));
+        QFile archivo(QDir(carpeta.path()).filePath(nombre));
+        QVERIFY(archivo.open(QIODevice::WriteOnly));
+        QCOMPARE(archivo.write(datos), datos.size());
+    }
+
+    Pedido pedido(carpeta.path());
+    QStringList mostradas;
+    QList<bool> anotados;
+    connect(&pedido, &Pedido::lineaAnadida, this, [&mostradas](const QString &texto) { mostradas << texto; });
+    connect(&pedido, &Pedido::diarioAnotado, this, [&anotados](bool guardado) { anotados << guardado; });
+    const DiarioPedido::Revision revision = pedido.revisar();
+    QCOMPARE(revision.pendientes.size(), 3);
+    pedido.restaurar(revision.pendientes);
+
+    const QStringList esperadas = {"20250101=K1= 1 = 25",   "20250102=K1= 1 = 0,1", "20250102=K1= 1 = 6,25",
+                                   "20250103=K1= 1 = 12,4", "20250103=K1= 1 = 1E15"};
+    QCOMPARE(mostradas, esperadas);
+    QCOMPARE(textos(pedido.lineas()), esperadas);
+    QVERIFY(pedido.total() == 25.0L + 0.1L + 6.25L + 12.4L + 1e15L);
+    QVERIFY(pedido.sinCopiar());
+    QCOMPARE(anotados, QList<bool>{true});
+    QCOMPARE(textos(DiarioPedido::leer(pedido.diario().archivo()).lineas), esperadas);
+    // The files it took over are gone: no order is offered twice.
+    for (const auto &[nombre, importes] : dejados)
+        QVERIFY2(!QFileInfo::exists(QDir(carpeta.path()).filePath(nombre)), qPrintable(nombre));
+}
+
+void TestModeloPedido::diarioAntesQueLaVista_data()
+{
+    QTest::addColumn<int>("paso"); // the step of the first line's journal that fails, -1 for none
+    QTest::addColumn<bool>("guardado");
+
+    QTest::newRow("disk works") << -1 << true;
+    QTest::newRow("journal cannot be made") << int(DiarioPedido::Paso::Crear) << false;
+    QTest::newRow("write refused") << int(DiarioPedido::Paso::Escribir) << false;
+    QTest::newRow("sync fails") << int(DiarioPedido::Paso::Sincronizar) << false;
+}
+
+// The journal is told of a line before anyone shows it; when it refuses the
+// line, the line is in the order all the same, and the next line tries again.
+void TestModeloPedido::diarioAntesQueLaVista()
+{
+    QFETCH(int, paso);
+    QFETCH(bool, guardado);
+
+    QTemporaryDir carpeta;
+    bool falla = true;
+    Pedido pedido(carpeta.path(), [&falla, paso](DiarioPedido::Paso p) { return falla && int(p) == paso ? EIO : 0; });
+    QStringList sucesos;
+    connect(&pedido, &Pedido::diarioAnotado, this, [&sucesos](bool bien) {
+        sucesos << (bien ? QStringLiteral("journal") : QStringLiteral("journal refused"));
+    });
+    connect(&pedido, &Pedido::lineaAnadida, this, [&sucesos, &pedido](const QString &texto) {
+        const QList<Pedido::Linea> enDisco = DiarioPedido::leer(pedido.diario().archivo()).lineas;
+        sucesos << texto + (!enDisco.isEmpty() && enDisco.last().texto == texto ? " (on disk)" : "");
+    });
+    connect(&pedido, &Pedido::totalCambiado, this, [&sucesos, &pedido] {
+        sucesos << QStringLiteral("total ") + platform::FloatToStr(pedido.total(), u',');
+    });
+
+    pedido.anadir(campos(QStringLiteral("R1"), QStringLiteral("25")));
+    const QString primera = QStringLiteral("R1=K1= 1 = 25");
+    QCOMPARE(sucesos, (QStringList{guardado ? "journal" : "journal refused", guardado ? primera + " (on disk)" : primera,
+                                   "total 25"}));
+    QCOMPARE(pedido.diario().error().isEmpty(), guardado);
+    QCOMPARE(textos(pedido.lineas()), QStringList{primera});
+
+    falla = false;
+    sucesos.clear();
+    pedido.anadir(campos(QStringLiteral("R2"), QStringLiteral("12,4")));
+    QCOMPARE(sucesos, (QStringList{"journal", "R2=K1= 1 = 12,4 (on disk)", "total 37,4"}));
+    QCOMPARE(DiarioPedido::leer(pedido.diario().archivo()).lineas, pedido.lineas());
+}
+
+QTEST_GUILESS_MAIN(TestModeloPedido)
+#include "tst_modelo_pedido.moc"
