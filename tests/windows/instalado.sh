@@ -118,13 +118,16 @@ esperar_caja() {
     kill -0 "$programa" 2>/dev/null || fallo "the program ended without $1"
     sleep 0.1
   done
-  if [[ -z $pregunta ]]; then
-    # What there was instead: the windows on screen and the order's folder.
-    xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r w; do
-      echo "  window $w: $(xdotool getwindowname "$w" 2>/dev/null)" >&2; done
-    ls -la "$locales/ConsultarBombasAgua" >&2 2>&1 || true
-    fallo "no box: $1"
-  fi
+  [[ -n $pregunta ]] || { mostrar_pantalla; fallo "no box: $1"; }
+}
+
+# What there is when a step fails: the windows on screen, the one with the
+# focus, and the order's folder.
+mostrar_pantalla() {
+  xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r w; do
+    echo "  window $w: $(xdotool getwindowname "$w" 2>/dev/null)" >&2; done
+  echo "  focus: $(xdotool getwindowfocus 2>/dev/null)" >&2
+  ls -la "$locales/ConsultarBombasAgua" >&2 2>&1 || true
 }
 
 arrancar
@@ -186,16 +189,18 @@ ok "killed with a line not copied, the next start offers the order"
 
 # A double click on the memo (792, 192, 220 x 401) copies the order.
 echo -n vacio | xclip -selection clipboard
+enfocar "$ventana"
 xdotool mousemove --window "$ventana" 880 200 click --repeat 2 --delay 80 1
 portapapeles=''
-for _ in $(seq 50); do
+desde=$SECONDS
+for _ in $(seq 300); do
   portapapeles=$(preguntar portapapeles) || true
   [[ -n $portapapeles && $portapapeles != vacio ]] && break
   sleep 0.1
 done
 [[ $portapapeles =~ ^A234=E117=\ 2\ =\ 27[.,]56\\r\\n$ ]] \
-  || fallo "the clipboard holds [$portapapeles], not the line A234=E117= 2 = 27,56 and CR LF"
-ok "A234 + Tab shows E117; the order line ${portapapeles} on the clipboard"
+  || { mostrar_pantalla; fallo "the clipboard holds [$portapapeles], not the line A234=E117= 2 = 27,56 and CR LF"; }
+ok "A234 + Tab shows E117; the order line ${portapapeles} on the clipboard (after $((SECONDS - desde)) s)"
 
 # No browser control here: the pane says so in one line and the pump's page
 # went to the default browser instead.
