@@ -129,14 +129,14 @@ while read -r origen camino destino; do
     qt) fuente=$qt/$camino ;;
     mingw) fuente=/usr/$camino ;;
     debian) fuente=/usr/share/$camino ;;
-    *) echo "windows/dlls.txt: unknown origin $origen" >&2; exit 1 ;;
+    *) echo "packaging/windows/dlls.txt: unknown origin $origen" >&2; exit 1 ;;
   esac
   mkdir -p "$programa/$destino"
   cp "$fuente" "$programa/$destino/"
-done <"$root/windows/dlls.txt"
+done <"$root/packaging/windows/dlls.txt"
 x86_64-w64-mingw32-strip --strip-unneeded "$programa"/lib*.dll
 
-mapfile -t sistema < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$root/windows/sistema.txt" | grep -v '^$')
+mapfile -t sistema < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$root/packaging/windows/sistema.txt" | grep -v '^$')
 mapfile -t enviados < <(cd "$programa" && find . -name '*.dll' -printf '%f\n' | tr 'A-Z' 'a-z')
 declare -A importados=()
 falta=0
@@ -181,11 +181,11 @@ nsis_comun=(-V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DICONO="$obra/app/Consu
 # resource) that writes it when run, then the installer that carries it.
 rm -f "$nsis/Desinstalar.exe"
 makensis "${nsis_comun[@]}" -DESCRITOR="$nsis/escritor.exe" -DDESINSTALADOR="$(ruta_windows "$nsis/Desinstalar.exe")" \
-  -DBORRAR="$nsis/borrar.nsh" "$root/windows/instalador.nsi" >/dev/null
+  -DBORRAR="$nsis/borrar.nsh" "$root/packaging/windows/instalador.nsi" >/dev/null
 wine "$nsis/escritor.exe" </dev/null >/dev/null 2>&1 || true
 [[ -f $nsis/Desinstalar.exe ]] || { echo "the uninstaller was not written" >&2; exit 1; }
 makensis "${nsis_comun[@]}" -DSALIDA="$instalador" -DDESINSTALADOR="$nsis/Desinstalar.exe" \
-  -DARCHIVOS="$nsis/archivos.nsh" "$root/windows/instalador.nsi" >/dev/null
+  -DARCHIVOS="$nsis/archivos.nsh" "$root/packaging/windows/instalador.nsi" >/dev/null
 tamano=$(stat -c %s "$instalador")
 echo "Installer: $instalador ($(( tamano / 1024 / 1024 )) MB)"
 (( tamano <= 40 * 1024 * 1024 )) || { echo "the installer is over 40 MB" >&2; exit 1; }
@@ -197,14 +197,14 @@ if ! $solo_instalador; then
   wine reg delete 'HKCU\Environment' /v QT_QPA_FONTDIR /f </dev/null >/dev/null 2>&1
   wineserver -k
   wineserver -w
-  bash "$root/tests/support/escritorio.sh" bash "$root/tests/windows/instalado.sh" "$instalador"
+  bash "$root/tests/support/escritorio.sh" bash "$root/tests/installation/windows/instalado.sh" "$instalador"
   # At Windows' display scales, on laptop screens with a taskbar: a panel
   # reserving the bottom 30 pixels of the desktop.
   g++ -O2 -o "$tmp/panel_x11" "$root/tests/support/panel_x11.cpp" -lxcb
   for pantalla in 1366x768 1920x1080; do
     for dpi in 120 144; do
       ESCRITORIO_PANTALLA=$pantalla ESCRITORIO_PANEL="$tmp/panel_x11 30" \
-        bash "$root/tests/support/escritorio.sh" bash "$root/tests/windows/escala.sh" "$instalador" "$dpi"
+        bash "$root/tests/support/escritorio.sh" bash "$root/tests/installation/windows/escala.sh" "$instalador" "$dpi"
     done
   done
   echo "Windows stage: $(( SECONDS - inicio )) s"

@@ -1,4 +1,4 @@
-# The Debian package, made by cpack in a build configured by scripts/paquete.sh.
+# The Debian package, made by cpack in a build configured by scripts/package.sh.
 # Its dependencies on shared libraries are worked out by dpkg-shlibdeps; the
 # fonts are those the window's design is measured with.
 set(CPACK_GENERATOR DEB)

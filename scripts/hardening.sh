@@ -1,4 +1,4 @@
-# Sourced by build.sh and paquete.sh: Debian's hardening flags, all of them
+# Sourced by build.sh and package.sh: Debian's hardening flags, all of them
 # (fortified functions, stack protector, read-only relocations, binding at
 # load time), for every build the program ships from. CMake takes them from
 # CXXFLAGS and LDFLAGS when a build folder is first configured. The same

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the program (.deb) in build-paquete/.
-#   paquete.sh [build folder] [cmake options...]
+#   package.sh [build folder] [cmake options...]
 # The program and its engine module only, installed under /usr: optimised
 # and with symbols as Debian builds its packages, shipped stripped. Built
 # through ccache with the flags of scripts/build.sh, so a build folder beside
@@ -11,7 +11,7 @@ obra=${1:-$root/build-paquete}
 shift $(( $# > 0 ? 1 : 0 ))
 bash "$root/scripts/setup.sh"
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
-source "$root/scripts/endurecido.sh"
+source "$root/scripts/hardening.sh"
 cmake -S "$root" -B "$obra" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@" >/dev/null
 cmake --build "$obra" --parallel "$(nproc)"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program as a shop gets it. Builds the Debian package with
-# scripts/paquete.sh and checks what it holds; installs the same build into a
+# scripts/package.sh and checks what it holds; installs the same build into a
 # prefix of its own and checks the desktop files; then deletes the build
 # folder, moves the installed tree, starts the installed program on a desktop
 # of its own and has it show a product page from a local server through the
@@ -36,8 +36,8 @@ puerto=$(sed -n 's/.* port \([0-9]*\).*/\1/p' servidor.out)
 [[ -n $puerto ]] || fallo "the local server did not start"
 
 echo "== package"
-bash "$fuente/scripts/paquete.sh" "$obra" "-DURL_BASE_BOMBAS=http://127.0.0.1:$puerto/images/bombasagua/" \
-  >paquete.log 2>&1 || { cat paquete.log >&2; fallo "scripts/paquete.sh"; }
+bash "$fuente/scripts/package.sh" "$obra" "-DURL_BASE_BOMBAS=http://127.0.0.1:$puerto/images/bombasagua/" \
+  >paquete.log 2>&1 || { cat paquete.log >&2; fallo "scripts/package.sh"; }
 paquete=$(ls "$obra"/*.deb)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 dpkg-deb --contents "$paquete" >contenido.txt
