@@ -188,7 +188,13 @@ sleep 1
 ok "killed with a line not copied, the next start offers the order"
 
 # A double click on the memo (792, 192, 220 x 401) copies the order.
+# The test's own text first, and once wine has taken it from X: taken
+# later, wine's copy of the X clipboard would replace the program's.
 echo -n vacio | xclip -selection clipboard
+for _ in $(seq 100); do
+  [[ $(preguntar portapapeles) == vacio ]] && break
+  sleep 0.1
+done
 enfocar "$ventana"
 xdotool mousemove --window "$ventana" 880 200 click --repeat 2 --delay 80 1
 portapapeles=''
