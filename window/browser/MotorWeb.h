@@ -1,24 +1,24 @@
 #pragma once
 
-#include <QObject>
+#include <QtPlugin>
 
 #include <functional>
 
-class QString;
 class QUrl;
 class QWidget;
 
 // The web engine behind the browser pane. It lives in a module of its own,
 // loaded once the window is up: linking it into the program would cost every
 // start the engine's libraries, whether a page is ever shown or not.
+//
+// Each system has one engine module, a Qt plugin whose root object implements
+// this interface; the pane loads it by file name (CargadorMotor). Every member
+// is the engine's own: where it cannot do something, its result says so.
 class MotorWeb
 {
 public:
     virtual ~MotorWeb() = default;
 
-    // Loads the engine and what it needs; safe on any thread, and called
-    // before the rest. False, with the reason, if the engine cannot be loaded.
-    [[nodiscard]] virtual bool preparar(QString &error) = 0;
     // Starts the engine, on the GUI thread; later calls do nothing.
     virtual void iniciar() = 0;
     // A new web view showing no page, owned by the parent; starts the engine if needed.
@@ -26,19 +26,18 @@ public:
     // Starts loading the address into a view made by crearVista; returns at once.
     virtual void cargar(QWidget *vista, const QUrl &url) = 0;
     // Has the engine tell, each time a page of the view ends loading, whether
-    // it loaded. An engine that cannot tell never calls.
-    virtual void alTerminarCarga(QWidget *vista, std::function<void(bool cargada)> aviso)
-    {
-        Q_UNUSED(vista);
-        Q_UNUSED(aviso);
-    }
+    // it loaded. False, and never a call, where the engine cannot tell.
+    virtual bool alTerminarCarga(QWidget *vista, std::function<void(bool cargada)> aviso) = 0;
+    // Draws the view's pages at the given factor of their own size. False
+    // where the engine follows the system's scale itself and takes no other.
+    virtual bool escalar(QWidget *vista, qreal factor) = 0;
 };
 
-#define MotorWeb_iid "es.trevanto.ConsultarBombasAgua.MotorWeb/4.0"
+#define MotorWeb_iid "es.trevanto.ConsultarBombasAgua.MotorWeb/5.0"
 Q_DECLARE_INTERFACE(MotorWeb, MotorWeb_iid)
 
-// Each engine module exports one function by this name, of this type: it
-// gives the module's engine, a QObject implementing MotorWeb made on the
-// first call and kept for the rest of the run, or null with the reason.
-inline constexpr char MotorDelModuloNombre[] = "motorDelModulo";
-using MotorDelModulo = QObject *(*)(QString *error);
+// What a module's metadata may ask of the loader before its libraries load,
+// as a JSON object in its Q_PLUGIN_METADATA file:
+//   "contextoOpenGLCompartido": true  -- the application's shared OpenGL
+//                                        context (ContextoOpenGLCompartido.h)
+inline constexpr char MotorWebPideContextoOpenGL[] = "contextoOpenGLCompartido";

@@ -1,5 +1,6 @@
 #include "NavegadorWeb.h"
 
+#include "CargadorMotor.h"
 #include "Exceptions.h"
 #include "MotorWeb.h"
 
@@ -7,10 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLibrary>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -119,7 +118,7 @@ void NavegadorWeb::calentar()
     // cost and needs no GUI: a worker does it and hands the module over.
     m_carga = QThread::create([this, gui = thread(), archivo = archivoMotor()] {
         QString error; // the first page tells it
-        m_preparado = cargarMotor(archivo, gui, error);
+        m_preparado = cargarMotorWeb(archivo, gui, error);
     });
     m_carga->setParent(this);
     qApp->installEventFilter(this);
@@ -217,16 +216,18 @@ void NavegadorWeb::crearVista()
     m_vista->hide();
     layout()->addWidget(m_vista);
     setEscala(m_escala);
+    // Where the engine cannot tell (the system's browser control), its own
+    // error page is what a reader finds.
     motor()->alTerminarCarga(m_vista, [this](bool cargada) { alTerminarCarga(cargada); });
 }
 
-// Through the view's zoom property, where its engine has one (Qt WebEngine's
-// view); the system's browser control follows the system's scale itself.
+// Where the engine takes a zoom (Qt WebEngine); the system's browser control
+// follows the system's scale itself.
 void NavegadorWeb::setEscala(qreal escala)
 {
     m_escala = escala;
-    if (m_vista != nullptr && m_vista->metaObject()->indexOfProperty("zoomFactor") >= 0)
-        m_vista->setProperty("zoomFactor", escala);
+    if (m_vista != nullptr)
+        m_motor->escalar(m_vista, escala);
 }
 
 // A page that did not load is named so, for a screen reader, which would
@@ -246,7 +247,7 @@ MotorWeb *NavegadorWeb::motor()
     if (m_motor != nullptr)
         return m_motor;
     QString error;
-    m_motor = cargarMotor(archivoMotor(), thread(), error);
+    m_motor = cargarMotorWeb(archivoMotor(), thread(), error);
     if (m_motor == nullptr)
         throw platform::Exception(QStringLiteral("No se puede cargar el navegador: ") + error);
     return m_motor;
@@ -264,27 +265,4 @@ QString NavegadorWeb::archivoMotor() const
 {
     const QDir carpeta(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(m_carpetaMotor));
     return QDir::cleanPath(carpeta.absoluteFilePath(m_archivoMotor));
-}
-
-MotorWeb *NavegadorWeb::cargarMotor(const QString &archivo, QThread *gui, QString &error)
-{
-    // The module stays loaded for the rest of the run: its engine lives on.
-    QLibrary modulo(archivo);
-    const auto motorDelModulo = reinterpret_cast<MotorDelModulo>(modulo.resolve(MotorDelModuloNombre));
-    if (motorDelModulo == nullptr) {
-        error = modulo.errorString();
-        return nullptr;
-    }
-    QObject *raiz = motorDelModulo(&error);
-    auto *motor = qobject_cast<MotorWeb *>(raiz);
-    if (motor == nullptr) {
-        if (error.isEmpty())
-            error = QStringLiteral("%1 no contiene un navegador").arg(QFileInfo(archivo).fileName());
-        return nullptr;
-    }
-    const bool preparado = motor->preparar(error);
-    // The engine lives where the pane does, whichever thread made it.
-    if (raiz->thread() != gui)
-        raiz->moveToThread(gui);
-    return preparado ? motor : nullptr;
 }

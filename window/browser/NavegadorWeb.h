@@ -56,10 +56,6 @@ protected:
 
 private:
     [[nodiscard]] QString archivoMotor() const;
-    // Loads the module and readies its engine; safe on any thread. The
-    // module's object then belongs to the GUI thread. Null, and the reason in
-    // error, when the engine cannot be loaded.
-    [[nodiscard]] static MotorWeb *cargarMotor(const QString &archivo, QThread *gui, QString &error);
     [[nodiscard]] MotorWeb *motor();
     [[nodiscard]] QWidget *pagina() const;
     [[nodiscard]] bool tabuladorEnPagina(QObject *watched, QKeyEvent *tecla);

@@ -43,7 +43,6 @@ multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 dpkg-deb --contents "$paquete" >contenido.txt
 for f in usr/bin/ConsultarBombasAgua \
          "usr/lib/$multiarch/consultar-bombas-agua/libnavegador_motor.so" \
-         "usr/lib/$multiarch/consultar-bombas-agua/libnavegador_web.so" \
          "usr/share/applications/$id.desktop" \
          "usr/share/icons/hicolor/scalable/apps/$id.svg" \
          "usr/share/metainfo/$id.metainfo.xml"; do
@@ -60,8 +59,7 @@ dpkg-deb -f "$paquete" Description | grep -q ';' && fallo "stray semicolons in t
 # in UTF-16 strings (Qt's string literals).
 dpkg-deb -x "$paquete" contenido
 for binario in contenido/usr/bin/ConsultarBombasAgua \
-               "contenido/usr/lib/$multiarch/consultar-bombas-agua/libnavegador_motor.so" \
-               "contenido/usr/lib/$multiarch/consultar-bombas-agua/libnavegador_web.so"; do
+               "contenido/usr/lib/$multiarch/consultar-bombas-agua/libnavegador_motor.so"; do
   for ruta in "$fuente" "$trabajo" "$obra"; do
     if { strings -a "$binario"; strings -a -e l "$binario"; } | grep -F -- "$ruta"; then
       fallo "$binario holds the build path $ruta"
@@ -69,7 +67,7 @@ for binario in contenido/usr/bin/ConsultarBombasAgua \
   done
 done
 for binario in contenido/usr/bin/ConsultarBombasAgua \
-               "contenido/usr/lib/$multiarch/consultar-bombas-agua/libnavegador_web.so"; do
+               "contenido/usr/lib/$multiarch/consultar-bombas-agua/libnavegador_motor.so"; do
   # Read whole before searching: grep -q stops early, and under pipefail the
   # reader's broken pipe would read as a failed check.
   dinamica=$(readelf -d "$binario")

@@ -56,12 +56,10 @@ xdotool mousemove --window "$ventana" 240 78 click 1
 xdotool mousemove --window "$ventana" 40 108 click 1
 esperar_pedida "GET /images/bombasagua/$codigo.html "
 
-# The engine module and the engine in use are the installed ones.
-for biblioteca in libnavegador_motor.so libnavegador_web.so; do
-  modulos=$(grep -F "$biblioteca" "/proc/$programa/maps" | awk '{ print $6 }' | sort -u)
-  [[ $modulos == "$(cd "$prefijo" && pwd)"/lib/*/consultar-bombas-agua/$biblioteca ]] \
-    || fallo "$biblioteca loaded from: $modulos"
-done
+# The engine module in use is the installed one.
+modulos=$(grep -F libnavegador_motor.so "/proc/$programa/maps" | awk '{ print $6 }' | sort -u)
+[[ $modulos == "$(cd "$prefijo" && pwd)"/lib/*/consultar-bombas-agua/libnavegador_motor.so ]] \
+  || fallo "libnavegador_motor.so loaded from: $modulos"
 
 # The engine's start tells nothing on standard error when all is well.
 if grep -F 'qt.webenginecontext' "$prefijo/../programa.log"; then

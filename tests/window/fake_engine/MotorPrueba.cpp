@@ -3,17 +3,7 @@
 #include <QUrl>
 #include <QWidget>
 
-extern "C" Q_DECL_EXPORT QObject *motorDelModulo(QString *)
-{
-    static auto *const motor = new MotorPrueba;
-    return motor;
-}
-
-bool MotorPrueba::preparar(QString &)
-{
-    return true;
-}
-
+// Nothing to start: the views are plain widgets.
 void MotorPrueba::iniciar()
 {
 }
@@ -26,4 +16,15 @@ QWidget *MotorPrueba::crearVista(QWidget *parent)
 void MotorPrueba::cargar(QWidget *vista, const QUrl &url)
 {
     vista->setProperty("direccion", url);
+}
+
+bool MotorPrueba::alTerminarCarga(QWidget *, std::function<void(bool)>)
+{
+    return false;
+}
+
+bool MotorPrueba::escalar(QWidget *vista, qreal factor)
+{
+    vista->setProperty("escala", factor);
+    return true;
 }

@@ -47,28 +47,22 @@ QString texto(const VARIANTARG &valor)
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT QObject *motorDelModulo(QString *)
+void MotorExplorador::iniciar()
 {
-    static auto *const motor = new MotorExplorador;
-    return motor;
-}
-
-bool MotorExplorador::preparar(QString &)
-{
+    if (m_iniciado)
+        return;
+    m_iniciado = true;
     // Read by the control when the process first creates one: set it before.
     QSettings emulacion(kEmulacion, QSettings::NativeFormat);
     const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     if (emulacion.value(programa).toInt() != kModoMasNuevo)
         emulacion.setValue(programa, kModoMasNuevo);
-    return true; // a missing control is told in the pane, not as an error
 }
 
-void MotorExplorador::iniciar()
-{
-}
-
+// A missing control is told in the pane, not as an error.
 QWidget *MotorExplorador::crearVista(QWidget *parent)
 {
+    iniciar();
     auto *control = new QAxWidget(parent);
     if (!control->setControl(kControl)) {
         delete control;
@@ -120,4 +114,14 @@ void MotorExplorador::alEvento(const QString &nombre, int cuenta, void *argument
         cancelar(argumento(argumentos, cuenta, 1));
     else if (nombre.startsWith(QLatin1String("NewWindow3(")) && cuenta == 5)
         cancelar(argumento(argumentos, cuenta, 1));
+}
+
+bool MotorExplorador::alTerminarCarga(QWidget *, std::function<void(bool)>)
+{
+    return false;
+}
+
+bool MotorExplorador::escalar(QWidget *, qreal)
+{
+    return false;
 }

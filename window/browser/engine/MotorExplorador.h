@@ -13,13 +13,16 @@
 class MotorExplorador : public QObject, public MotorWeb
 {
     Q_OBJECT
+    Q_PLUGIN_METADATA(IID MotorWeb_iid)
     Q_INTERFACES(MotorWeb)
 
 public:
-    [[nodiscard]] bool preparar(QString &error) override;
     void iniciar() override;
     [[nodiscard]] QWidget *crearVista(QWidget *parent) override;
     void cargar(QWidget *vista, const QUrl &url) override;
+    // The control tells no load's end, and follows the system's scale alone.
+    bool alTerminarCarga(QWidget *vista, std::function<void(bool)> aviso) override;
+    bool escalar(QWidget *vista, qreal factor) override;
 
 private:
     // The control's own events, by name, with their arguments as COM passes them.
@@ -27,4 +30,5 @@ private:
 
     // Folder of the product pages the pane asked for: the only place the control may go.
     QUrl m_base;
+    bool m_iniciado = false;
 };

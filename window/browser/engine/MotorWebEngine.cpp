@@ -9,17 +9,6 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-extern "C" Q_DECL_EXPORT QObject *motorDelModulo(QString *)
-{
-    static auto *const motor = new MotorWebEngine;
-    return motor;
-}
-
-bool MotorWebEngine::preparar(QString &)
-{
-    return true; // its libraries came with it, after the module prepared the rest
-}
-
 void MotorWebEngine::iniciar()
 {
     if (m_perfil != nullptr)
@@ -64,8 +53,20 @@ void MotorWebEngine::cargar(QWidget *vista, const QUrl &url)
         web->load(url);
 }
 
-void MotorWebEngine::alTerminarCarga(QWidget *vista, std::function<void(bool)> aviso)
+bool MotorWebEngine::alTerminarCarga(QWidget *vista, std::function<void(bool)> aviso)
 {
-    if (auto *web = qobject_cast<QWebEngineView *>(vista))
-        connect(web, &QWebEngineView::loadFinished, web, std::move(aviso));
+    auto *web = qobject_cast<QWebEngineView *>(vista);
+    if (web == nullptr)
+        return false;
+    connect(web, &QWebEngineView::loadFinished, web, std::move(aviso));
+    return true;
+}
+
+bool MotorWebEngine::escalar(QWidget *vista, qreal factor)
+{
+    auto *web = qobject_cast<QWebEngineView *>(vista);
+    if (web == nullptr)
+        return false;
+    web->setZoomFactor(factor);
+    return true;
 }
