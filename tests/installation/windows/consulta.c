@@ -7,7 +7,9 @@
  *                                  in the screen's pixels; fails unless the
  *                                  window lies inside the work area
  *   consulta.exe portapapeles      the clipboard's text with CR and LF written
- *                                  as \r and \n (wine turns CR LF into LF for X) */
+ *                                  as \r and \n (wine turns CR LF into LF for X)
+ *   consulta.exe activa <title>    fails unless the window Windows has in the
+ *                                  foreground has that title */
 #include <stdio.h>
 #include <wchar.h>
 #include <windows.h>
@@ -60,6 +62,15 @@ static int portapapeles(void)
     return text != NULL ? 0 : 1;
 }
 
+static int activa(const wchar_t *title)
+{
+    wchar_t name[256];
+    HWND window = GetForegroundWindow();
+    if (window == NULL || GetWindowTextW(window, name, 256) == 0)
+        return 1;
+    return wcscmp(name, title) == 0 ? 0 : 1;
+}
+
 int wmain(int argc, wchar_t **argv)
 {
     /* The screen's own pixels, not those Windows scales for programs that
@@ -71,5 +82,7 @@ int wmain(int argc, wchar_t **argv)
         return trabajo(argv[2]);
     if (argc == 2 && wcscmp(argv[1], L"portapapeles") == 0)
         return portapapeles();
+    if (argc == 3 && wcscmp(argv[1], L"activa") == 0)
+        return activa(argv[2]);
     return 2;
 }

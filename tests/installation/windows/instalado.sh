@@ -195,7 +195,15 @@ for _ in $(seq 100); do
   [[ $(preguntar portapapeles) == vacio ]] && break
   sleep 0.1
 done
+# The window is the one Windows has in the foreground, not only the one
+# with X's focus: wine activates it a moment after the box it owned closes,
+# and a press before that only activates it, so the two make no double click.
 enfocar "$ventana"
+for _ in $(seq 100); do
+  preguntar activa Form1 >/dev/null && break
+  sleep 0.1
+done
+preguntar activa Form1 >/dev/null || { mostrar_pantalla; fallo "Form1 is not the window in the foreground"; }
 xdotool mousemove --window "$ventana" 880 200 click --repeat 2 --delay 80 1
 portapapeles=''
 desde=$SECONDS
