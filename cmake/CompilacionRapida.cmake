@@ -33,6 +33,16 @@ if(ENLAZADOR_LLD)
     add_link_options(-fuse-ld=lld)
 endif()
 
+# Qt Test gives each suite its source folder (for QFINDTESTDATA, which no
+# suite uses): it would differ between suites, so they could not share one
+# precompiled header, and it would put the clone's path in every suite's
+# command line, so that ccache would serve no other clone.
+if(TARGET Qt6::Test)
+    get_target_property(definiciones Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+    list(FILTER definiciones EXCLUDE REGEX "^QT_TESTCASE_SOURCEDIR=")
+    set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${definiciones}")
+endif()
+
 # The Qt headers that the code includes most; the suites' header adds QTest's.
 set(CABECERAS_QT
     <QObject> <QString> <QStringList> <QList> <QHash> <QPointer> <QTimer> <QDir> <QFile> <QUrl> <QLocale>
@@ -93,14 +103,14 @@ function(_acelerar_objetivos)
     add_library(cabeceras_qt OBJECT ${vacio})
     target_link_libraries(cabeceras_qt PRIVATE Qt6::Widgets)
     target_precompile_headers(cabeceras_qt PRIVATE ${CABECERAS_QT})
-    add_library(cabeceras_pruebas OBJECT ${vacio})
-    target_link_libraries(cabeceras_pruebas PRIVATE Qt6::Widgets Qt6::Test)
-    target_precompile_headers(cabeceras_pruebas PRIVATE ${CABECERAS_QT} ${CABECERAS_QTEST})
-    # QTest's header reads the suite's build and source folders (for
-    # QFINDTESTDATA, which no suite uses): the same for every suite, so that
-    # they can share one header (see tests/CMakeLists.txt).
-    set_target_properties(cabeceras_pruebas PROPERTIES QT_TESTCASE_BUILDDIR .)
-    target_compile_options(cabeceras_pruebas PRIVATE -UQT_TESTCASE_SOURCEDIR)
+    if(TARGET Qt6::Test)
+        add_library(cabeceras_pruebas OBJECT ${vacio})
+        target_link_libraries(cabeceras_pruebas PRIVATE Qt6::Widgets Qt6::Test)
+        target_precompile_headers(cabeceras_pruebas PRIVATE ${CABECERAS_QT} ${CABECERAS_QTEST})
+        # QTest's header reads the suite's build folder (for QFINDTESTDATA, which
+        # no suite uses): the same for every suite, so they can share one header.
+        set_target_properties(cabeceras_pruebas PROPERTIES QT_TESTCASE_BUILDDIR .)
+    endif()
 
     foreach(objetivo IN LISTS objetivos)
         get_target_property(tipo ${objetivo} TYPE)
@@ -120,7 +130,6 @@ function(_acelerar_objetivos)
         _usa_qt(${objetivo} Test prueba)
         if(prueba)
             set_target_properties(${objetivo} PROPERTIES QT_TESTCASE_BUILDDIR .)
-            target_compile_options(${objetivo} PRIVATE -UQT_TESTCASE_SOURCEDIR)
             target_precompile_headers(${objetivo} REUSE_FROM cabeceras_pruebas)
         else()
             target_precompile_headers(${objetivo} REUSE_FROM cabeceras_qt)

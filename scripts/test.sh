@@ -39,12 +39,14 @@ etapa() {
 }
 
 normal_build() { bash "$root/scripts/build.sh"; }
-normal_tests() { cd "$root/build" && ctest --output-on-failure --timeout 300 -LE aleatorio; }
+# The suites run side by side, one per core: the desktop ones each on an X server
+# of their own, every one with its own temporary folders.
+normal_tests() { cd "$root/build" && ctest --output-on-failure --timeout 300 --parallel "$(nproc)" -LE aleatorio; }
 san_build() {
   cmake -S "$root" -B "$root/build-san" -DCMAKE_BUILD_TYPE=Debug -DSANEAR=ON -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
   cmake --build "$root/build-san" --parallel "$(nproc)"
 }
-san_tests() { cd "$root/build-san" && ctest --output-on-failure --timeout 300 -LE motor; }
+san_tests() { cd "$root/build-san" && ctest --output-on-failure --timeout 300 --parallel "$(nproc)" -LE motor; }
 fuzz() {
   cmake -S "$root/tests/fuzz" -B "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
   cmake --build "$root/build-fuzz" --parallel "$(nproc)"
