@@ -123,8 +123,11 @@ function(_acelerar_objetivos)
                 set_target_properties(${objetivo} PROPERTIES UNITY_BUILD ON)
             endif()
         endif()
+        # A Windows program's entry point (Qt's qtmain) defines a macro that the
+        # shared header was not compiled with: it compiles the headers itself.
         _usa_qt(${objetivo} Widgets widgets)
-        if(NOT widgets)
+        get_target_property(programa_windows ${objetivo} WIN32_EXECUTABLE)
+        if(NOT widgets OR programa_windows)
             continue()
         endif()
         _usa_qt(${objetivo} Test prueba)
