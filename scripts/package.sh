@@ -11,6 +11,8 @@ obra=${1:-$root/build-paquete}
 shift $(( $# > 0 ? 1 : 0 ))
 bash "$root/scripts/setup.sh"
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
+# Ninja for new build folders (an existing one keeps the generator it was made with).
+export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 source "$root/scripts/hardening.sh"
 cmake -S "$root" -B "$obra" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@" >/dev/null

@@ -15,6 +15,8 @@ bash "$root/scripts/setup.sh" || { echo "== packages could not be installed" >&2
 export SOLO_COMPROBAR_PAQUETES=1
 # Paths in the cache are taken relative to the clone, so another clone reuses its objects.
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
+# Ninja for new build folders (an existing one keeps the generator it was made with).
+export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 [[ $(id -u) -eq 0 ]] && export QTWEBENGINE_DISABLE_SANDBOX=1
 
 resumen=()
@@ -37,12 +39,14 @@ etapa() {
 }
 
 normal_build() { bash "$root/scripts/build.sh"; }
-normal_tests() { cd "$root/build" && ctest --output-on-failure --timeout 300 -LE aleatorio; }
+# The suites run side by side, one per core: the desktop ones each on an X server
+# of their own, every one with its own temporary folders.
+normal_tests() { cd "$root/build" && ctest --output-on-failure --timeout 300 --parallel "$(nproc)" -LE aleatorio; }
 san_build() {
   cmake -S "$root" -B "$root/build-san" -DCMAKE_BUILD_TYPE=Debug -DSANEAR=ON -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
   cmake --build "$root/build-san" --parallel "$(nproc)"
 }
-san_tests() { cd "$root/build-san" && ctest --output-on-failure --timeout 300 -LE motor; }
+san_tests() { cd "$root/build-san" && ctest --output-on-failure --timeout 300 --parallel "$(nproc)" -LE motor; }
 fuzz() {
   cmake -S "$root/tests/fuzz" -B "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
   cmake --build "$root/build-fuzz" --parallel "$(nproc)"
