@@ -16,6 +16,7 @@
 #include <xcb/xtest.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -209,6 +210,8 @@ private:
             }
             codigos << tecla.codigo;
         }
+        if (!focoEnElPrograma())
+            return false;
         return enviar(QEvent::KeyPress, int(codigos.size()), [&] {
             for (const xcb_keycode_t codigo : std::as_const(codigos)) {
                 if (!fingir(XCB_KEY_PRESS, codigo))
@@ -220,6 +223,28 @@ private:
             }
             return true;
         });
+    }
+
+    // Keys go where the X server has its focus, as a keyboard's do. When a
+    // box closes, the window manager gives the focus back to the window a
+    // moment later, on a loaded machine after the toolkit has already made
+    // the window active: keys sent before then reach no window of the program.
+    [[nodiscard]] bool focoEnElPrograma()
+    {
+        return QTest::qWaitFor(
+            [this] {
+                xcb_get_input_focus_reply_t *foco =
+                    xcb_get_input_focus_reply(m_conexion, xcb_get_input_focus(m_conexion), nullptr);
+                if (foco == nullptr)
+                    return false;
+                const xcb_window_t ventana = foco->focus;
+                std::free(foco);
+                const QWindowList ventanas = QGuiApplication::topLevelWindows();
+                return std::any_of(ventanas.begin(), ventanas.end(), [ventana](const QWindow *w) {
+                    return w->isVisible() && w->winId() == ventana;
+                });
+            },
+            10000);
     }
 
     // Sends the input, then waits until the program's windows received that
