@@ -485,7 +485,10 @@ void TestDiario::finesNormales()
         if (paso == u'A') {
             anadirLineaDiario(*ventana, ++n);
         } else if (paso == u'C') {
-            QGuiApplication::clipboard()->setText(ventana->findChild<MemoPedido *>()->textoPedido());
+            // The whole order copied from the memo, as Ctrl+A and Ctrl+C do.
+            auto *memo = ventana->findChild<MemoPedido *>();
+            memo->selectAll();
+            memo->copy();
         } else if (paso == u'D') {
             ventana.reset();
         } else {

@@ -40,11 +40,6 @@ void MemoPedido::changeEvent(QEvent *event)
         permitirTeclado();
 }
 
-QString MemoPedido::textoPedido() const
-{
-    return document()->isEmpty() ? QString() : conFinesDeLinea(document()->toRawText(), true);
-}
-
 void MemoPedido::anadirLinea(const QString &linea)
 {
     appendPlainText(linea);

@@ -13,9 +13,6 @@ class MemoPedido : public QPlainTextEdit
 public:
     explicit MemoPedido(QWidget *parent = nullptr);
 
-    // The whole order as it is copied: every line ended by CR LF.
-    [[nodiscard]] QString textoPedido() const;
-
     // Adds a line at the end of the order. Nothing stays selected and the caret
     // goes to the new line's start, so the line never looks copied, nor does
     // a copy take it.
