@@ -20,7 +20,9 @@
 // Watches for message boxes while it lives, and answers each from inside
 // the box's own event loop as soon as it is shown (or, if asked, once it is
 // the active window), so the call that opened the box returns once the box
-// is answered. The next boxes take the answers queued, in order; the rest
+// is answered. A box it took that is still open after PlazoCaja (an answer
+// lost on its way, a key the desktop dropped) is noted in fallos() and
+// closed: the test fails instead of waiting inside the box for ever. The next boxes take the answers queued, in order; the rest
 // take the default. Of several watchers alive at once, the newest that has
 // an answer takes the box: one whose queue is used up and whose default is
 // to leave boxes alone passes them to the older ones.
@@ -63,6 +65,10 @@ public:
             return {Tipo::Accion, {}, std::move(accion)};
         }
     };
+
+    // How long a box taken may stay open, far above any answer's time on a
+    // loaded desktop and below CTest's timeout.
+    static constexpr int PlazoCaja = 60'000;
 
     // When a box is answered. A box answered once it is the active window
     // has been mapped and framed by the window manager, and takes real keys.
@@ -176,6 +182,8 @@ private:
     {
         caja->setProperty(Tomada, true);
         Respuesta respuesta = m_siguientes.isEmpty() ? m_porDefecto : m_siguientes.takeFirst();
+        if (respuesta.tipo != Respuesta::Tipo::Dejar)
+            vigilar(caja);
         if (m_momento == Momento::AlActivarse && !caja->isActiveWindow()) {
             m_porActivar.append({caja, std::move(respuesta)});
             insistir();
@@ -284,6 +292,17 @@ private:
             break;
         }
         }
+    }
+
+    void vigilar(QMessageBox *caja)
+    {
+        QTimer::singleShot(PlazoCaja, this, [this, caja = QPointer<QMessageBox>(caja)] {
+            if (caja == nullptr || !caja->isVisible())
+                return;
+            m_fallos << caja->windowTitle() + u'|' + caja->text()
+                    + QStringLiteral(": still open after %1 s").arg(PlazoCaja / 1000);
+            caja->reject();
+        });
     }
 
     void fallar(const Caja &caja, const QString &que)

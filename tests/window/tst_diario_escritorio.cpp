@@ -61,6 +61,8 @@ void TestDiarioEscritorio::responder(const std::function<bool(QMessageBox *)> &a
     ventana->show();
     QTRY_VERIFY_WITH_TIMEOUT(respondida, 15000);
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    // Closed by the answer, not by the watcher's time limit.
+    QCOMPARE(pregunta.fallos(), QStringList());
     QCOMPARE(pregunta.cajas().size(), 1);
     // Drawn whole once the window manager has shown it: its text and buttons.
     QCOMPARE(fuera, QStringList());
