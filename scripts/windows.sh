@@ -12,7 +12,9 @@
 # settings, as for the Linux build.
 # Without the toolchain it says so in one line and succeeds, except in CI
 # (CI set and not 0, as .ci/run does), where that is a failure.
-set -euo pipefail
+set -eEuo pipefail
+# A step that fails says which one it was.
+trap 'echo "FAILED: windows.sh line $LINENO: $BASH_COMMAND (exit $?)" >&2' ERR
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 obra=$root/build-windows
 solo_instalador=false
@@ -66,7 +68,6 @@ mingw_lib=/usr/x86_64-w64-mingw32/lib
 ajustes=()
 [[ -n ${URL_BASE_BOMBAS:-} ]] && ajustes+=("-DURL_BASE_BOMBAS=$URL_BASE_BOMBAS")
 [[ -n ${EMAIL_PEDIDOS:-} ]] && ajustes+=("-DEMAIL_PEDIDOS=$EMAIL_PEDIDOS")
-export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 cmake -S "$root" -B "$obra" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" -DQT_HOST_PATH=/usr \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "${ajustes[@]}" >/dev/null

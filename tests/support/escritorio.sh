@@ -11,7 +11,8 @@
 #   ESCRITORIO_PANEL     a command that shows a panel reserving an edge of the
 #                        screen; the command runs once the panel has shrunk
 #                        the work area
-set -euo pipefail
+set -eEuo pipefail
+trap 'echo "FAILED: escritorio.sh line $LINENO: $BASH_COMMAND (exit $?)" >&2' ERR
 
 tmp=$(mktemp -d)
 xvfb_pid='' wm_pid=''
@@ -52,15 +53,22 @@ fi
 
 panel_pid=''
 if [[ -n ${ESCRITORIO_PANEL:-} ]]; then
+  # The work area as the window manager first announces it, without the panel.
+  for _ in $(seq 200); do
+    xprop -root _NET_WORKAREA | grep -q ' = ' && break
+    sleep 0.05
+  done
   area_entera=$(xprop -root _NET_WORKAREA)
   $ESCRITORIO_PANEL &
   panel_pid=$!
-  for _ in $(seq 200); do
+  # A loaded machine may take the window manager seconds to place the panel.
+  for _ in $(seq 600); do
     [[ $(xprop -root _NET_WORKAREA) != "$area_entera" ]] && break
     kill -0 "$panel_pid" 2>/dev/null || { echo "the panel ended" >&2; exit 1; }
     sleep 0.05
   done
-  [[ $(xprop -root _NET_WORKAREA) != "$area_entera" ]] || { echo "the panel left the work area whole" >&2; exit 1; }
+  [[ $(xprop -root _NET_WORKAREA) != "$area_entera" ]] \
+    || { echo "the panel left the work area whole ($area_entera)" >&2; cat "$tmp/wm.log" >&2; exit 1; }
 fi
 
 export QT_QPA_PLATFORM=xcb
@@ -68,6 +76,7 @@ export QT_QPA_PLATFORM=xcb
 # one, so no test meets an order that another run left behind.
 export XDG_DATA_HOME="$tmp/datos"
 unset WAYLAND_DISPLAY
+trap - ERR
 set +e
 "$@"
 rc=$?

@@ -5,7 +5,9 @@
 # work area of its screen as Windows counts it.
 # WINEPREFIX is the caller's, made for this run.
 #   escala.sh <installer.exe> <dpi>
-set -euo pipefail
+set -eEuo pipefail
+# A step that fails says which one it was.
+trap 'echo "FAILED: escala.sh line $LINENO: $BASH_COMMAND (exit $?)" >&2' ERR
 instalador=$1
 dpi=$2
 : "${WINEPREFIX:?a wine prefix of this run}"

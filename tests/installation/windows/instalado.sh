@@ -10,7 +10,9 @@
 # WINEPREFIX is the caller's, made for this run; wine's browser parts are
 # disabled (WINEDLLOVERRIDES), so the control cannot be created.
 #   instalado.sh <installer.exe>
-set -euo pipefail
+set -eEuo pipefail
+# A step that fails says which one it was.
+trap 'echo "FAILED: instalado.sh line $LINENO: $BASH_COMMAND (exit $?)" >&2' ERR
 instalador=$1
 : "${WINEPREFIX:?a wine prefix of this run}"
 unset WINEPATH # the installed program finds everything in its own folder
