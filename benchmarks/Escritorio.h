@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -20,7 +22,11 @@ inline void ejecutarEnEscritorio(int argc, char *argv[])
     if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("MEDIR_EN_ESCRITORIO"))
         return;
     qputenv("MEDIR_EN_ESCRITORIO", "1");
-    std::vector<char *> orden = {const_cast<char *>("bash"), const_cast<char *>(ESCRITORIO_SH)};
+    // The script's path is given from the benchmark's own folder.
+    std::error_code error;
+    const std::filesystem::path programa = std::filesystem::read_symlink("/proc/self/exe", error);
+    std::string escritorio = (programa.parent_path() / ESCRITORIO_SH).string();
+    std::vector<char *> orden = {const_cast<char *>("bash"), escritorio.data()};
     orden.insert(orden.end(), argv, argv + argc);
     orden.push_back(nullptr);
     execvp("bash", orden.data());

@@ -12,13 +12,20 @@
 #   - Libraries are compiled as unity builds (their files in one or two
 #     translation units). A library whose files clash when compiled together
 #     (the same name in two anonymous namespaces) sets UNITY_BUILD OFF itself.
-# Precompiled headers through ccache need these settings, or every object
-# that uses one is a miss; the launcher carries them, so no script has to.
+# The compiler cache's settings travel with the launcher, so every tree and
+# script gets them:
+#   - paths taken relative to the clone, so another clone reuses the objects;
+#   - the settings that precompiled headers need, or every object that uses
+#     one is a miss;
+#   - file hashes kept by inode: a precompiled header is some 200 MB, and
+#     hashing it again for each object that uses it cost a second an object.
 include_guard(DIRECTORY)
 include(CheckLinkerFlag)
 
 if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache" AND NOT CMAKE_CXX_COMPILER_LAUNCHER MATCHES "SLOPPINESS")
+    cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH raiz_clon)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+        CCACHE_BASEDIR=${raiz_clon} CCACHE_NOHASHDIR=1 CCACHE_INODECACHE=true
         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
         ${CMAKE_CXX_COMPILER_LAUNCHER})
 endif()

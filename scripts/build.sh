@@ -3,8 +3,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/scripts/setup.sh"
-# Paths in the cache are taken relative to the clone, so another clone reuses its objects.
-export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 # Ninja for new build folders (an existing one keeps the generator it was made with).
 export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 source "$root/scripts/hardening.sh"

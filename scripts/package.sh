@@ -10,7 +10,6 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 obra=${1:-$root/build-paquete}
 shift $(( $# > 0 ? 1 : 0 ))
 bash "$root/scripts/setup.sh"
-export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 # Ninja for new build folders (an existing one keeps the generator it was made with).
 export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 source "$root/scripts/hardening.sh"

@@ -13,8 +13,6 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Packages first, once: no build or test below installs anything.
 bash "$root/scripts/setup.sh" || { echo "== packages could not be installed" >&2; exit 1; }
 export SOLO_COMPROBAR_PAQUETES=1
-# Paths in the cache are taken relative to the clone, so another clone reuses its objects.
-export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 # Ninja for new build folders (an existing one keeps the generator it was made with).
 export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 [[ $(id -u) -eq 0 ]] && export QTWEBENGINE_DISABLE_SANDBOX=1
