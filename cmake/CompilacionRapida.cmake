@@ -147,6 +147,18 @@ function(_acelerar_objetivos)
         else()
             target_precompile_headers(${objetivo} REUSE_FROM cabeceras_qt)
         endif()
+        # A program's moc file is most often empty (its classes are in its
+        # .cpp, which includes their moc): loading the precompiled header
+        # would take it from a tenth of a second to two.
+        if(tipo STREQUAL "EXECUTABLE")
+            get_target_property(carpeta_autogen ${objetivo} AUTOGEN_BUILD_DIR)
+            if(NOT carpeta_autogen)
+                get_target_property(carpeta_obra ${objetivo} BINARY_DIR)
+                set(carpeta_autogen ${carpeta_obra}/${objetivo}_autogen)
+            endif()
+            set_source_files_properties(${carpeta_autogen}/mocs_compilation.cpp TARGET_DIRECTORY ${objetivo}
+                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        endif()
     endforeach()
 endfunction()
 
