@@ -4,7 +4,10 @@
 # all but the long random user; then the sanitizer build (build-san/,
 # AddressSanitizer and UBSan at -O1), all but the tests that start the web
 # engine, the long random user included; then the fuzz targets' seeds and
-# fixed runs (build-fuzz/, clang); then the Windows program under wine.
+# fixed runs (build-fuzz/, clang). Beside these, from the start, the Windows
+# program under wine: it has its own build folder, wine prefix and X servers,
+# and mostly waits on wine, so it takes little from the Linux stages; its
+# output follows theirs once both have ended.
 # Every stage runs, whatever the earlier ones gave; the command ends with a
 # summary of the stages and their times, and fails if any stage failed.
 set -uo pipefail
@@ -17,22 +20,20 @@ export SOLO_COMPROBAR_PAQUETES=1
 export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 [[ $(id -u) -eq 0 ]] && export QTWEBENGINE_DISABLE_SANDBOX=1
 
-resumen=()
-fallidas=0
-# etapa <name> <command...>: runs the command in a subshell and notes its time and result.
+# Each stage's line of the summary, in a file named by its place in it.
+resumen=$(mktemp -d)
+trap 'rm -rf "$resumen"' EXIT
+# etapa <place> <name> <command...>: runs the command in a subshell and notes its time and result.
 etapa() {
-  local nombre=$1
-  shift
+  local lugar=$1 nombre=$2
+  shift 2
   local inicio=$SECONDS
   echo "== $nombre"
   ( set -e; "$@" )
   local rc=$?
   local estado=passed
-  if [[ $rc -ne 0 ]]; then
-    estado="FAILED (exit $rc)"
-    fallidas=$((fallidas + 1))
-  fi
-  resumen+=("$(printf '%-36s %5d s  %s' "$nombre" $((SECONDS - inicio)) "$estado")")
+  [[ $rc -eq 0 ]] || estado="FAILED (exit $rc)"
+  printf '%-36s %5d s  %s\n' "$nombre" $((SECONDS - inicio)) "$estado" >"$resumen/$lugar"
   echo "== $nombre: $((SECONDS - inicio)) s, $estado"
 }
 
@@ -53,16 +54,26 @@ fuzz() {
 # The Windows program, cross-built and tested under wine (skipped, saying why, without its toolchain).
 windows() { bash "$root/scripts/windows.sh"; }
 
-etapa "build" normal_build
-etapa "tests" normal_tests
-etapa "sanitizer build" san_build
-etapa "sanitizer tests" san_tests
-etapa "fuzz build and runs" fuzz
-etapa "Windows build and tests under wine" windows
+inicio=$SECONDS
+etapa 6 "Windows build and tests under wine" windows >"$resumen/windows.log" 2>&1 </dev/null &
+carril_windows=$!
+etapa 1 "build" normal_build
+etapa 2 "tests" normal_tests
+etapa 3 "sanitizer build" san_build
+etapa 4 "sanitizer tests" san_tests
+etapa 5 "fuzz build and runs" fuzz
+wait "$carril_windows"
+cat "$resumen/windows.log"
+
+for lugar in 1 2 3 4 5 6; do
+  [[ -s $resumen/$lugar ]] || printf '%-36s FAILED (ended without a result)\n' "stage $lugar" >"$resumen/$lugar"
+done
 
 echo
 echo "== summary"
-printf '%s\n' "${resumen[@]}"
+cat "$resumen"/[0-9]
+printf '%-36s %5d s\n' "all, the Windows stage beside the rest" $((SECONDS - inicio))
+fallidas=$(cat "$resumen"/[0-9] | grep -c 'FAILED')
 if [[ $fallidas -gt 0 ]]; then
   echo "$fallidas stage(s) failed."
   exit 1
