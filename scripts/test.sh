@@ -3,11 +3,11 @@
 # CTest, headless and on private X servers: first the normal build (build/),
 # all but the long random user; then the sanitizer build (build-san/,
 # AddressSanitizer and UBSan at -O1), all but the tests that start the web
-# engine, the long random user included; then the fuzz targets' seeds and
-# fixed runs (build-fuzz/, clang). Beside these, from the start, the Windows
-# program under wine: it has its own build folder, wine prefix and X servers,
-# and mostly waits on wine, so it takes little from the Linux stages; its
-# output follows theirs once both have ended.
+# engine, the long random user included. Beside these, from the start: the
+# Windows program under wine, with its own build folder, wine prefix and X
+# servers, mostly waiting on wine; then the fuzz targets' seeds and fixed runs
+# (build-fuzz/, clang). That side's output follows the other's once both have
+# ended.
 # Every stage runs, whatever the earlier ones gave; the command ends with a
 # summary of the stages and their times, and fails if any stage failed.
 set -uo pipefail
@@ -55,15 +55,17 @@ fuzz() {
 windows() { bash "$root/scripts/windows.sh"; }
 
 inicio=$SECONDS
-etapa 6 "Windows build and tests under wine" windows >"$resumen/windows.log" 2>&1 </dev/null &
-carril_windows=$!
+{
+  etapa 6 "Windows build and tests under wine" windows
+  etapa 5 "fuzz build and runs" fuzz
+} >"$resumen/al_lado.log" 2>&1 </dev/null &
+al_lado=$!
 etapa 1 "build" normal_build
 etapa 2 "tests" normal_tests
 etapa 3 "sanitizer build" san_build
 etapa 4 "sanitizer tests" san_tests
-etapa 5 "fuzz build and runs" fuzz
-wait "$carril_windows"
-cat "$resumen/windows.log"
+wait "$al_lado"
+cat "$resumen/al_lado.log"
 
 for lugar in 1 2 3 4 5 6; do
   [[ -s $resumen/$lugar ]] || printf '%-36s FAILED (ended without a result)\n' "stage $lugar" >"$resumen/$lugar"
@@ -72,7 +74,7 @@ done
 echo
 echo "== summary"
 cat "$resumen"/[0-9]
-printf '%-36s %5d s\n' "all, the Windows stage beside the rest" $((SECONDS - inicio))
+printf '%-36s %5d s\n' "all, with Windows and fuzz beside" $((SECONDS - inicio))
 fallidas=$(cat "$resumen"/[0-9] | grep -c 'FAILED')
 if [[ $fallidas -gt 0 ]]; then
   echo "$fallidas stage(s) failed."
