@@ -55,7 +55,7 @@ panel_pid=''
 if [[ -n ${ESCRITORIO_PANEL:-} ]]; then
   # The work area as the window manager first announces it, without the panel.
   for _ in $(seq 200); do
-    xprop -root _NET_WORKAREA | grep -q ' = ' && break
+    [[ $(xprop -root _NET_WORKAREA) == *' = '* ]] && break
     sleep 0.05
   done
   area_entera=$(xprop -root _NET_WORKAREA)
