@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -37,6 +38,14 @@ inline const BombaConst &bombaIncorporada(const QString &codigo)
             return bomba;
     }
     qFatal("no pump %s in the catalogue", qPrintable(codigo));
+}
+
+// A file of the build or source tree, given by the build from the suite's own
+// folder: no path of the clone is compiled into a suite, so ccache serves its
+// objects to any clone.
+inline QString desdeLaSuite(const QString &ruta)
+{
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(ruta));
 }
 
 // Product pages are asked of a closed local port, so no test leaves the machine.

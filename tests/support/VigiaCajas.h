@@ -22,10 +22,11 @@
 // the active window), so the call that opened the box returns once the box
 // is answered. A box it took that is still open after PlazoCaja (an answer
 // lost on its way, a key the desktop dropped) is noted in fallos() and
-// closed: the test fails instead of waiting inside the box for ever. The next boxes take the answers queued, in order; the rest
-// take the default. Of several watchers alive at once, the newest that has
-// an answer takes the box: one whose queue is used up and whose default is
-// to leave boxes alone passes them to the older ones.
+// closed: the test fails instead of waiting inside the box for ever. The
+// next boxes take the answers queued, in order; the rest take the default.
+// Of several watchers alive at once, the newest that has an answer takes the
+// box: one whose queue is used up and whose default is to leave boxes alone
+// passes them to the older ones.
 class VigiaCajas : public QObject
 {
 public:
@@ -299,8 +300,10 @@ private:
         QTimer::singleShot(PlazoCaja, this, [this, caja = QPointer<QMessageBox>(caja)] {
             if (caja == nullptr || !caja->isVisible())
                 return;
-            m_fallos << caja->windowTitle() + u'|' + caja->text()
-                    + QStringLiteral(": still open after %1 s").arg(PlazoCaja / 1000);
+            Caja vista;
+            vista.titulo = caja->windowTitle();
+            vista.texto = caja->text();
+            fallar(vista, QStringLiteral("still open after %1 s").arg(PlazoCaja / 1000));
             caja->reject();
         });
     }

@@ -26,8 +26,7 @@ private:
     // A file of the build tree, from the suite's own folder as the program's modules are.
     [[nodiscard]] static QString archivo(const char *carpeta, const QString &nombre)
     {
-        return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(
-                QString::fromUtf8(carpeta) + u'/' + nombre));
+        return desdeLaSuite(QString::fromUtf8(carpeta) + u'/' + nombre);
     }
 
     QTemporaryDir carpeta;

@@ -24,12 +24,6 @@
 
 namespace {
 
-// The child program, built beside the suite.
-QString rutaHijo()
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(DIARIO_HIJO));
-}
-
 // Answers for the next boxes: the button of each caption ("Enter" is the key).
 QList<VigiaCajas::Respuesta> botones(const QStringList &titulos)
 {
@@ -166,7 +160,7 @@ Parada restaurarEnHijo(const QString &carpeta, int pararEn, bool apartar)
 {
     QProcess hijo;
     hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    hijo.start(rutaHijo(),
+    hijo.start(desdeLaSuite(QStringLiteral(DIARIO_HIJO)),
                {QStringLiteral("--restaurar"), carpeta, QString::number(pararEn),
                 apartar ? QStringLiteral("apartar") : QStringLiteral("recuperar")});
     if (!hijo.waitForStarted())
@@ -223,7 +217,7 @@ public:
     explicit ProgramaHijo(const QString &carpeta)
     {
         m_proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_proceso.start(rutaHijo(), {carpeta});
+        m_proceso.start(desdeLaSuite(QStringLiteral(DIARIO_HIJO)), {carpeta});
         if (!m_proceso.waitForStarted())
             qFatal("the window's process did not start");
     }

@@ -223,9 +223,8 @@ QJsonObject TestEscala::medirEn(const QStringList &entorno, const QString &captu
                      variables.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
     variables.insert(QStringLiteral("ESCALA_CAPTURA"), captura);
     hijo.setProcessEnvironment(variables);
-    const QDir carpeta(QCoreApplication::applicationDirPath());
     hijo.start(QStringLiteral("bash"),
-               {carpeta.filePath(QStringLiteral(ESCRITORIO_SH)), QCoreApplication::applicationFilePath()});
+               {desdeLaSuite(QStringLiteral(ESCRITORIO_SH)), QCoreApplication::applicationFilePath()});
     if (!hijo.waitForFinished(180000) || hijo.exitCode() != 0) {
         // Its desktop ends with it, and the window with its desktop.
         hijo.terminate();
@@ -258,7 +257,7 @@ void TestEscala::ventanaEntera_data()
 {
     QTest::addColumn<QStringList>("entorno");
 
-    const QString panel = QStringLiteral("ESCRITORIO_PANEL=") + QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(PANEL_X11)) + QStringLiteral(" 30");
+    const QString panel = QStringLiteral("ESCRITORIO_PANEL=") + desdeLaSuite(QStringLiteral(PANEL_X11)) + QStringLiteral(" 30");
     for (const char *pantalla : {"1366x768", "1920x1080"}) {
         for (const auto &[escala, dpi] : {std::pair{"1.25", "120"}, std::pair{"1.5", "144"}, std::pair{"2", "192"}}) {
             const QString enPantalla = QStringLiteral("ESCRITORIO_PANTALLA=") + QLatin1String(pantalla);

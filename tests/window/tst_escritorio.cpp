@@ -407,7 +407,7 @@ void TestEscritorio::programaSinLineaDeOrdenes()
 {
     cerrarVentana(ventana);
     QProcess programa;
-    programa.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(PROGRAMA)), {QStringLiteral("-qwindowgeometry"), QStringLiteral("400x300+200+150"),
+    programa.start(desdeLaSuite(QStringLiteral(PROGRAMA)), {QStringLiteral("-qwindowgeometry"), QStringLiteral("400x300+200+150"),
                                               QStringLiteral("-qwindowtitle"), QStringLiteral("Otra"),
                                               QStringLiteral("-reverse")});
     QVERIFY(programa.waitForStarted());
@@ -653,7 +653,7 @@ void TestEscritorio::iconoDeLaVentana()
     // The first image the window offers, against the program's icon drawn at that size.
     const int ancho = valores[0].trimmed().toInt(), alto = valores[1].trimmed().toInt();
     QVERIFY(ancho > 0 && alto > 0 && valores.size() >= 2 + ancho * alto);
-    const QImage esperado = QIcon(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(ICONO_PROGRAMA))).pixmap(ancho, alto).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage esperado = QIcon(desdeLaSuite(QStringLiteral(ICONO_PROGRAMA))).pixmap(ancho, alto).toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(esperado.size(), QSize(ancho, alto));
     int parecidos = 0;
     for (int i = 0; i < ancho * alto; ++i) {

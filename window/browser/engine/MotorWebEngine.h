@@ -8,7 +8,7 @@ class QWebEngineProfile;
 
 // The browser pane's engine on Linux: Qt WebEngine, drawing in software.
 // Its module's metadata asks the loader for the shared OpenGL context that
-// Qt WebEngine needs before it loads (window/ContextoOpenGLCompartido.cpp).
+// Qt WebEngine needs before it loads (window/browser/ContextoOpenGLCompartido.cpp).
 class MotorWebEngine : public QObject, public MotorWeb
 {
     Q_OBJECT
