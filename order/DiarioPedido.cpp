@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -144,7 +145,10 @@ std::optional<DiarioPedido::Linea> leerRegistro(QByteArrayView registro)
     const std::optional<QByteArrayView> datos = comprobada(registro);
     if (!datos)
         return std::nullopt;
-    const QString texto = QString::fromUtf8(*datos);
+    // A record may begin with U+FEFF (a separator or text as typed):
+    // QString::fromUtf8 would take it for a byte order mark and drop it.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString texto = utf8(*datos);
     const QList<QStringView> campos = QStringView(texto).split(u'\t');
     if (campos.size() != 3)
         return std::nullopt;
