@@ -418,8 +418,11 @@ void TestEscritorio::programaSinLineaDeOrdenes()
         xdotool.waitForFinished();
         return QString::fromLatin1(xdotool.readAllStandardOutput()).section(u'\n', 0, 0).toULongLong();
     };
+    // xdotool walks the whole window tree and gives up on a window destroyed
+    // during the walk (the test's own window, closed just before), so a search
+    // can miss a window it found the time before: the first one found is kept.
     WId id = 0;
-    QTRY_VERIFY_WITH_TIMEOUT((id = buscar()) != 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(id != 0 || (id = buscar()) != 0, 20000);
     QTRY_COMPARE(exteriorSegunX11(id), QRect(0, 0, 1024, 739));
     QProcess xprop;
     xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(id), QStringLiteral("_NET_WM_NAME")});
