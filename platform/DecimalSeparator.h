@@ -8,9 +8,8 @@
 namespace platform {
 
 // The user's regional decimal separator: read when created, and read again
-// on the system's own announcement of new regional settings where Qt sends
-// no event for it (see RegionalSettings), or when the owner calls reload()
-// (a top-level window on QEvent::LocaleChange).
+// on the system's announcement of new regional settings (see
+// RegionalSettings), or when the owner calls reload().
 class DecimalSeparator : public QObject
 {
     Q_OBJECT

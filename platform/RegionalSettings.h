@@ -20,8 +20,9 @@ public:
     [[nodiscard]] static QChar decimalSeparator();
 
 signals:
-    // The system announced that the user changed the regional settings,
-    // where Qt sends no LocaleChange event for it.
+    // The system announced that the user changed the regional settings: on
+    // Linux the application's LocaleChange event, on Windows the system's
+    // own message, of which Qt makes no event.
     void changed();
 
 private:

@@ -276,16 +276,6 @@ bool TForm1::event(QEvent *event)
     return QWidget::event(event);
 }
 
-// New regional settings reach the top-level windows as LocaleChange when the
-// application is told of them; Windows announces them its own way, which the
-// separator listens for itself.
-void TForm1::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::LocaleChange && m_separador != nullptr)
-        m_separador->reload();
-    QWidget::changeEvent(event);
-}
-
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->ECantidad && event->type() == QEvent::KeyPress)

@@ -32,7 +32,7 @@ inline void cambiarSeparador(QChar separador)
     qintptr resultado = 0;
     QAbstractEventDispatcher::instance()->filterNativeEvent("windows_generic_MSG", &aviso, &resultado);
 #else
-    // Elsewhere the application is told, and passes it on to its windows.
+    // Elsewhere the application object is told, as the toolkit would be.
     QEvent aviso(QEvent::LocaleChange);
     QCoreApplication::sendEvent(qApp, &aviso);
 #endif
