@@ -1,3 +1,4 @@
+#include "CapturaEstable.h"
 #include "FloatText.h"
 #include "VentanaPrueba.h"
 
@@ -82,8 +83,9 @@ QRect bandaTexto(const QWidget *campo, const QWidget *ventana)
 
 QImage capturar(const QWidget *ventana)
 {
-    QTest::qWait(300); // the X server has the last repaint
-    return ventana->screen()->grabWindow(ventana->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    return capturaEstable([ventana] {
+        return ventana->screen()->grabWindow(ventana->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    });
 }
 
 // Columns of the first character as a field alone with it shows it: the

@@ -1,3 +1,4 @@
+#include "CapturaEstable.h"
 #include "MarcoX11.h"
 #include "UsuarioX11.h"
 #include "VentanaPrueba.h"
@@ -45,12 +46,13 @@ QImage capturarControles(const TForm1 *form)
         if (!control->objectName().isEmpty())
             controles |= control->geometry();
     }
-    QTest::qWait(300); // the X server has the last repaint
     const QPoint origen = form->mapToGlobal(controles.topLeft());
-    return form->screen()
-        ->grabWindow(0, origen.x(), origen.y(), controles.width(), controles.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
+    return capturaEstable([&] {
+        return form->screen()
+            ->grabWindow(0, origen.x(), origen.y(), controles.width(), controles.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    });
 }
 
 // The outer rectangle of the next box, answered once the window manager has
