@@ -14,12 +14,12 @@
 #include "MarcoFoco.h"
 #include "MessageBoxes.h"
 #include "Pedido.h"
+#include "TeclasVentana.h"
 #include "Text.h"
 #include "ValidadorUnaLinea.h"
 #include "VentanaAccesible.h"
 #include "WindowFrame.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -322,22 +322,21 @@ void TForm1::prepararTeclado()
 
     // The design's captions stay as they are: each key is told in its
     // control's tooltip and in what a screen reader says of that control.
-    const auto atajo = [this](const QKeySequence &tecla, QWidget *control, const QString &explicacion,
+    // The keys are the window's own, taken in the order they were typed.
+    m_teclas = new TeclasVentana(this);
+    const auto tecla = [this](const QKeySequence &secuencia, QWidget *control, const QString &explicacion,
                               const std::function<void()> &accion) {
-        auto *a = new QAction(this);
-        a->setShortcut(tecla);
-        connect(a, &QAction::triggered, this, accion);
-        addAction(a);
-        const QString texto = explicacion.arg(tecla.toString(QKeySequence::NativeText));
+        m_teclas->anadir(secuencia, accion);
+        const QString texto = explicacion.arg(secuencia.toString(QKeySequence::NativeText));
         control->setToolTip(texto);
         control->setAccessibleDescription(texto);
     };
-    atajo(QKeySequence(Qt::ALT | Qt::Key_C), ui->ECantidad,
+    tecla(QKeySequence(Qt::ALT | Qt::Key_C), ui->ECantidad,
           QStringLiteral("%1 trae aquí el cursor desde cualquier parte de la ventana."), [this] {
               ui->ECantidad->setFocus(Qt::ShortcutFocusReason);
               ui->ECantidad->selectAll();
           });
-    atajo(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), ui->Memo1,
+    tecla(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), ui->Memo1,
           QStringLiteral("Doble clic o %1: copia el pedido entero al portapapeles."),
           [this] { ejecutar(&TForm1::Memo1DblClick); });
 }

@@ -14,6 +14,7 @@ class QKeyEvent;
 class QSessionManager;
 class BarraAvisos;
 class GuardiaPulsacion;
+class TeclasVentana;
 class Pedido;
 
 namespace Ui {
@@ -95,6 +96,7 @@ private:
     OpcionesVentana m_opciones;
     platform::DecimalSeparator *m_separador = nullptr;
     GuardiaPulsacion *m_guardia = nullptr;
+    TeclasVentana *m_teclas = nullptr;
     BarraAvisos *m_avisos = nullptr;
     // The order, which the memo and the total show.
     Pedido *m_pedido = nullptr;

@@ -1,3 +1,4 @@
+#include "RetenTeclas.h"
 #include "UsuarioX11.h"
 #include "VentanaPrueba.h"
 #include "VigiaCajas.h"
@@ -6,6 +7,8 @@
 
 #include <QClipboard>
 #include <QSignalSpy>
+
+#include <optional>
 
 // The window worked from the keyboard alone, on a real X server with a window
 // manager, with the keys a clerk presses: references typed or pasted the way
@@ -30,6 +33,8 @@ private slots:
     void copiarConTeclas();
     void decimalDelTecladoNumerico_data();
     void decimalDelTecladoNumerico();
+    void teclasEnOrden_data();
+    void teclasEnOrden();
 
 private:
     // Puts the focus into the reference box, emptied, as the window leaves it.
@@ -270,6 +275,52 @@ void TestTeclado::decimalDelTecladoNumerico()
     QCOMPARE(ventana->texto("ECantidad"), QStringLiteral("2") + separador + QStringLiteral("5"));
     QCOMPARE(ventana->texto("EImporte"),
              platform::FloatToStr(bombaIncorporada(QStringLiteral("E104")).coste * 2.5L, separador));
+    QVERIFY(cajas.cajas().isEmpty());
+}
+
+void TestTeclado::teclasEnOrden_data()
+{
+    QTest::addColumn<int>("retencion"); // how long each key is held before the window gets it, in ms
+    QTest::newRow("keys as they come") << 0;
+    QTest::newRow("held as by a screen reader") << 150;
+    QTest::newRow("held as by a screen reader on a loaded machine") << 400;
+}
+
+// The window's own keys act in the order they were typed, also when each
+// key reaches the window late, as a screen reader's bridge hands keys on:
+// the search runs on the whole reference, the line is added with the
+// quantity typed, and the copy holds that line.
+void TestTeclado::teclasEnOrden()
+{
+    QFETCH(int, retencion);
+
+    entrarEnReferencia();
+    QGuiApplication::clipboard()->clear();
+    // The bridge watches the keys before the user's input counts them.
+    usuario.reset();
+    std::optional<RetenTeclas> reten;
+    if (retencion > 0)
+        reten.emplace(retencion);
+    usuario = std::make_unique<UsuarioX11>();
+    VigiaCajas cajas;
+
+    // Each key is sent once the program has it, not once the window has
+    // handled it: the clerk types on.
+    QVERIFY(usuario->escribir(QStringLiteral("e117")));
+    QVERIFY(usuario->teclas(QStringLiteral("alt+c")));
+    QVERIFY(usuario->escribir(QStringLiteral("5")));
+    QVERIFY(usuario->teclas(QStringLiteral("Return")));
+    QVERIFY(usuario->teclas(QStringLiteral("ctrl+shift+c")));
+    if (reten) {
+        QVERIFY(reten->retenidas() > 0);
+        QTRY_VERIFY(reten->vacia());
+    }
+
+    const QString linea = QStringLiteral("E117=E117= 5 = ")
+                          + platform::FloatToStr(bombaIncorporada(QStringLiteral("E117")).coste * 5,
+                                                 ventana->form->separadorDecimal());
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), linea + QStringLiteral("\r\n"));
+    QCOMPARE(ventana->memo()->toPlainText(), linea);
     QVERIFY(cajas.cajas().isEmpty());
 }
 
