@@ -318,7 +318,15 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 void TForm1::prepararTeclado()
 {
     ui->ECantidad->installEventFilter(this);
-    connect(ui->ECantidad, &QLineEdit::returnPressed, ui->Button3, &QAbstractButton::click);
+    // Enter in the quantity adds the line and goes back to the reference for
+    // the next one; a line that could not be added keeps the quantity, to be
+    // corrected. A click on "Añadir al Pedido" leaves the focus where it is.
+    connect(ui->ECantidad, &QLineEdit::returnPressed, this, [this] {
+        const qsizetype antes = m_pedido->lineas().size();
+        ui->Button3->click();
+        if (m_pedido->lineas().size() > antes)
+            irAReferencia();
+    });
 
     // The design's captions stay as they are: each key is told in its
     // control's tooltip and in what a screen reader says of that control.
@@ -336,9 +344,21 @@ void TForm1::prepararTeclado()
               ui->ECantidad->setFocus(Qt::ShortcutFocusReason);
               ui->ECantidad->selectAll();
           });
+    tecla(QKeySequence(Qt::ALT | Qt::Key_R), ui->EReferencia,
+          QStringLiteral("%1 trae aquí el cursor desde cualquier parte de la ventana, con la referencia "
+                         "seleccionada para escribir la siguiente."),
+          [this] { irAReferencia(); });
     tecla(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), ui->Memo1,
           QStringLiteral("Doble clic o %1: copia el pedido entero al portapapeles."),
           [this] { ejecutar(&TForm1::Memo1DblClick); });
+}
+
+// The reference box with its text selected: the next reference typed
+// replaces it. Leaving the make box this way searches, as any other way.
+void TForm1::irAReferencia()
+{
+    ui->EReferencia->setFocus(Qt::ShortcutFocusReason);
+    ui->EReferencia->lineEdit()->selectAll();
 }
 
 // Enter in the reference box searches as leaving it does, and the box keeps

@@ -65,6 +65,7 @@ private:
     void EReferenciaKeyPress(QChar &key);
     void alSalirDeCaja(Qt::FocusReason razon);
     void prepararTeclado();
+    void irAReferencia();
     void introEnCaja(CuadroCombinado *caja);
     [[nodiscard]] bool teclaDecimalDelTeclado(QKeyEvent *tecla);
 
