@@ -4,6 +4,7 @@
 
 #include "AvisosDeFoco.h"
 #include "BarraAvisos.h"
+#include "BombasDeReferencia.h"
 #include "BusquedaPorClave.h"
 #include "CampoAccesible.h"
 #include "DecimalSeparator.h"
@@ -455,6 +456,7 @@ void TForm1::ListBoxBombasClick()
     const QString codigo = seleccion.front()->text();
     ui->ECantidad->clear();
     mostrarBomba(codigo);
+    mostrarVariasBombas();
 
     const QString recortado = platform::Trim(codigo);
     if (recortado.size() >= 4 && recortado.size() <= 6)
@@ -463,6 +465,8 @@ void TForm1::ListBoxBombasClick()
 
 void TForm1::Button2Click()
 {
+    m_bombasReferencia.clear();
+    mostrarVariasBombas();
     ui->ListBoxBombas->clear();
     const QString marca = ui->EMarca->currentText();
     const QString marcaMayusculas = platform::UpperAscii(marca);
@@ -506,6 +510,8 @@ QUrl TForm1::paginaProducto(const QString &codigo) const
 
 void TForm1::Button1Click()
 {
+    m_bombasReferencia.clear();
+    mostrarVariasBombas();
     Bombas.CargarBombas();
     ui->EDolz->clear();
     ui->EAirtex->clear();
@@ -534,7 +540,35 @@ void TForm1::Button1Click()
     if (!codigo.isEmpty())
         mostrarBomba(codigo);
     ListarEquivalentes();
+    // A reference that stands for several pumps: the list holds them all,
+    // the one shown still selected, and the line below it says so.
+    m_bombasReferencia = codigo.isEmpty() ? QStringList() : UBuscarBomba::BombasDeReferencia(referencia);
+    if (m_bombasReferencia.size() > 1) {
+        m_referenciaVarias = ui->EReferencia->currentText();
+        for (const QString &otra : std::as_const(m_bombasReferencia))
+            AnadirALista(otra);
+    } else {
+        m_bombasReferencia.clear();
+    }
+    mostrarVariasBombas();
     anunciar(avisoBusqueda());
+}
+
+// "PA1404: 3 bombas (E104, E117, E152), se muestra E152", or nothing for a
+// reference of one pump; the pump shown follows the list.
+QString TForm1::avisoVariasBombas() const
+{
+    if (m_bombasReferencia.isEmpty())
+        return {};
+    return QStringLiteral("%1: %2 bombas (%3), se muestra %4")
+        .arg(platform::Trim(m_referenciaVarias))
+        .arg(m_bombasReferencia.size())
+        .arg(m_bombasReferencia.join(QStringLiteral(", ")), ui->EKVR->text());
+}
+
+void TForm1::mostrarVariasBombas()
+{
+    ui->LabelVariasBombas->setText(avisoVariasBombas());
 }
 
 void TForm1::ListarEquivalentes()
@@ -781,6 +815,8 @@ QString TForm1::avisoBusqueda() const
 {
     if (ui->EKVR->text().isEmpty())
         return avisoLista();
+    if (!m_bombasReferencia.isEmpty())
+        return QStringLiteral("%1; %2 en la lista").arg(avisoVariasBombas()).arg(ui->ListBoxBombas->count());
     return QStringLiteral("Bomba %1, %2 en la lista").arg(ui->EKVR->text()).arg(ui->ListBoxBombas->count());
 }
 

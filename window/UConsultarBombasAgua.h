@@ -3,6 +3,7 @@
 #include "CatalogoBombas.h"
 #include "OpcionesVentana.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -61,6 +62,8 @@ private:
 
     void Button1Click();
     void ListarEquivalentes();
+    void mostrarVariasBombas();
+    [[nodiscard]] QString avisoVariasBombas() const;
     void EReferenciaExit();
     void EReferenciaKeyPress(QChar &key);
     void alSalirDeCaja(Qt::FocusReason razon);
@@ -105,6 +108,10 @@ private:
     bool m_diarioSinGuardar = false;
     bool m_pedidosOfrecidos = false;
     CatalogoBombas Bombas;
+    // The pumps the reference last searched stands for, when more than one,
+    // and that reference as the box showed it.
+    QStringList m_bombasReferencia;
+    QString m_referenciaVarias;
     bool m_activadaAntes = false;
     bool m_ajustadaAlMarco = false;
     EscalaVentana *m_escala = nullptr;
