@@ -112,6 +112,7 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
                           m_opciones.ganchoDiario, this);
     connect(m_pedido, &Pedido::diarioAnotado, this, &TForm1::avisarDiario);
     connect(m_pedido, &Pedido::lineaAnadida, ui->Memo1, &MemoPedido::anadirLinea);
+    connect(m_pedido, &Pedido::lineaQuitada, ui->Memo1, &MemoPedido::quitarLinea);
     connect(m_pedido, &Pedido::totalCambiado, this, &TForm1::mostrarTotal);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::anotarCopia);
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TForm1::alTerminarSesion, Qt::DirectConnection);
@@ -337,8 +338,8 @@ void TForm1::prepararTeclado()
                               const std::function<void()> &accion) {
         m_teclas->anadir(secuencia, accion);
         const QString texto = explicacion.arg(secuencia.toString(QKeySequence::NativeText));
-        control->setToolTip(texto);
-        control->setAccessibleDescription(texto);
+        control->setToolTip(control->toolTip().isEmpty() ? texto : control->toolTip() + u' ' + texto);
+        control->setAccessibleDescription(control->toolTip());
     };
     tecla(QKeySequence(Qt::ALT | Qt::Key_C), ui->ECantidad,
           QStringLiteral("%1 trae aquí el cursor desde cualquier parte de la ventana."), [this] {
@@ -352,6 +353,29 @@ void TForm1::prepararTeclado()
     tecla(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), ui->Memo1,
           QStringLiteral("Doble clic o %1: copia el pedido entero al portapapeles."),
           [this] { ejecutar(&TForm1::Memo1DblClick); });
+    tecla(QKeySequence(Qt::CTRL | Qt::Key_Z), ui->Memo1,
+          QStringLiteral("%1 quita la última línea del pedido, desde cualquier parte de la ventana."),
+          [this] { quitarLinea(m_pedido->lineas().size() - 1); });
+    // Delete is the memo's own only with the caret on a line of the order:
+    // elsewhere it deletes text as always.
+    const QKeySequence suprimir(Qt::Key_Delete);
+    m_teclas->anadir(
+        suprimir, [this] { quitarLinea(ui->Memo1->lineaDelCursor()); },
+        [this] { return ui->Memo1->hasFocus() && ui->Memo1->lineaDelCursor() >= 0; });
+    const QString texto = QStringLiteral("%1 quita la línea del cursor.").arg(suprimir.toString(QKeySequence::NativeText));
+    ui->Memo1->setToolTip(ui->Memo1->toolTip() + u' ' + texto);
+    ui->Memo1->setAccessibleDescription(ui->Memo1->toolTip());
+}
+
+// Takes an order line back, as the clerk asked: the memo and the total
+// follow the order, and a screen reader hears what went and the new total.
+void TForm1::quitarLinea(qsizetype indice)
+{
+    if (indice < 0 || indice >= m_pedido->lineas().size())
+        return;
+    const QString texto = m_pedido->lineas().at(indice).texto;
+    m_pedido->quitar(indice);
+    anunciar(QStringLiteral("Línea quitada: %1; total %2").arg(texto, ui->ETotalPedido->text()));
 }
 
 // The reference box with its text selected: the next reference typed

@@ -69,6 +69,7 @@ private:
     void alSalirDeCaja(Qt::FocusReason razon);
     void prepararTeclado();
     void irAReferencia();
+    void quitarLinea(qsizetype indice);
     void introEnCaja(CuadroCombinado *caja);
     [[nodiscard]] bool teclaDecimalDelTeclado(QKeyEvent *tecla);
 

@@ -304,6 +304,8 @@ void TestAccesibilidad::avisosDeAcciones_data()
     QTest::newRow("order line") << "E104" << "" << "2" << "Button3"
                                 << QStringList{"Línea añadida, importe 24,56; total del pedido 24,56"};
     QTest::newRow("order copied") << "E104" << "" << "2" << "Memo1" << QStringList{"Pedido copiado"};
+    QTest::newRow("order line taken back") << "E104" << "" << "2" << "ctrl+z"
+                                           << QStringList{"Línea quitada: E104=E104= 2 = 24,56; total 0"};
 }
 
 // Each action's result is told once, in a notification of its own; the focus stays.
@@ -323,13 +325,15 @@ void TestAccesibilidad::avisosDeAcciones()
         // Leaving the reference box searches, which empties the quantity.
         propia.memo()->setFocus(Qt::OtherFocusReason);
         propia.control<QLineEdit>("ECantidad")->setText(cantidad);
-        if (accion == u"Memo1")
+        if (accion == u"Memo1" || accion == u"ctrl+z")
             propia.control<QPushButton>("Button3")->click();
     }
     QWidget *foco = QApplication::focusWidget();
     const qsizetype desde = avisos().size();
     if (accion == u"Memo1")
         QTest::mouseDClick(propia.memo()->viewport(), Qt::LeftButton);
+    else if (accion == u"ctrl+z")
+        QTest::keyClick(propia.form->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
     else
         propia.control<QPushButton>(qPrintable(accion))->click();
     QCOMPARE(notificaciones(desde), dichos);

@@ -39,6 +39,8 @@ private slots:
     void teclasEnOrden();
     void pedidoDesdeElTeclado_data();
     void pedidoDesdeElTeclado();
+    void quitarLineas_data();
+    void quitarLineas();
 
 private:
     // Puts the focus into the reference box, emptied, as the window leaves it.
@@ -423,6 +425,81 @@ void TestTeclado::pedidoDesdeElTeclado()
     QCOMPARE(ventana->memo()->toPlainText(), lineas.join(u'\n'));
     QCOMPARE(ventana->texto("ETotalPedido"), platform::FloatToStr(total, separador));
     QCOMPARE(QApplication::focusWidget(), ventana->referencia());
+    QVERIFY(cajas.cajas().isEmpty());
+}
+
+void TestTeclado::quitarLineas_data()
+{
+    QTest::addColumn<QString>("desde"); // the control with the focus
+    QTest::addColumn<QStringList>("teclas"); // pressed in turn
+    QTest::addColumn<QList<int>>("quedan"); // the lines left, of the four added
+
+    QTest::newRow("Ctrl+Z from the reference box") << "EReferencia" << QStringList{"ctrl+z"} << QList<int>{0, 1, 2};
+    QTest::newRow("Ctrl+Z twice from the quantity") << "ECantidad" << QStringList{"ctrl+z", "ctrl+z"}
+                                                    << QList<int>{0, 1};
+    QTest::newRow("Ctrl+Z from the pump list") << "ListBoxBombas" << QStringList{"ctrl+z"} << QList<int>{0, 1, 2};
+    QTest::newRow("Delete on the memo's second line") << "Memo1" << QStringList{"ctrl+Home", "Down", "Delete"}
+                                                      << QList<int>{0, 2, 3};
+    QTest::newRow("Delete on the first, then on what took its place")
+        << "Memo1" << QStringList{"ctrl+Home", "Delete", "Delete"} << QList<int>{2, 3};
+    QTest::newRow("Delete on the last line") << "Memo1" << QStringList{"ctrl+End", "Delete"} << QList<int>{0, 1, 2};
+    QTest::newRow("Delete with two lines selected") << "Memo1" << QStringList{"ctrl+Home", "shift+Down", "Delete"}
+                                                    << QList<int>{0, 1, 2, 3};
+    QTest::newRow("Delete in the reference box deletes text") << "EReferencia" << QStringList{"Home", "Delete"}
+                                                              << QList<int>{0, 1, 2, 3};
+    QTest::newRow("every line and once more") << "Memo1" << QStringList{"ctrl+z", "ctrl+z", "ctrl+z", "ctrl+z", "ctrl+z"}
+                                              << QList<int>{};
+}
+
+// A wrong line taken back from the keyboard: the memo, the total (the
+// remaining lines' amounts added in order) and the copy hold the remaining
+// lines, and the order is not copied until it is copied again.
+void TestTeclado::quitarLineas()
+{
+    QFETCH(QString, desde);
+    QFETCH(QStringList, teclas);
+    QFETCH(QList<int>, quedan);
+
+    const QStringList referencias = {"E104", "PA92538", "E117", "E131-1"};
+    QStringList lineas;
+    for (int i = 0; i < referencias.size(); ++i) {
+        VentanaPrueba::pegar(ventana->referencia(), referencias[i]);
+        ventana->pulsar("Button1");
+        qobject_cast<QLineEdit *>(control("ECantidad"))->setText(QString::number(i + 1));
+        ventana->pulsar("Button3");
+    }
+    lineas = ventana->memo()->toPlainText().split(u'\n');
+    QCOMPARE(lineas.size(), referencias.size());
+    VentanaPrueba::pegar(ventana->referencia(), QStringLiteral("E104"));
+    QWidget *foco = desde == u"EReferencia" ? ventana->referencia() : control(desde.toLatin1());
+    foco->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), foco);
+    const QString tecla = QKeySequence(Qt::CTRL | Qt::Key_Z).toString(QKeySequence::NativeText);
+    QVERIFY2(ventana->memo()->toolTip().contains(tecla), qPrintable(ventana->memo()->toolTip()));
+
+    VigiaCajas cajas;
+    for (const QString &t : std::as_const(teclas))
+        QVERIFY(usuario->teclas(t));
+
+    QStringList quedadas;
+    long double total = 0;
+    const QChar separador = ventana->form->separadorDecimal();
+    for (const int i : std::as_const(quedan)) {
+        quedadas << lineas[i];
+        total = platform::ReadNumber(lineas[i].section(QStringLiteral(" = "), -1), separador) + total;
+    }
+    QCOMPARE(ventana->memo()->toPlainText(), quedadas.join(u'\n'));
+    QCOMPARE(ventana->texto("ETotalPedido"), platform::FloatToStr(total, separador));
+    QVERIFY(ventana->form->totalPedido() == total);
+    if (desde == u"EReferencia" && teclas.contains(u"Delete"))
+        QCOMPARE(ventana->referencia()->currentText(), QStringLiteral("104"));
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(usuario->teclas(QStringLiteral("ctrl+shift+c")));
+    if (!quedadas.isEmpty())
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), quedadas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    QVERIFY(cajas.cajas().isEmpty());
+    // Copied whole, or nothing left: closing asks nothing.
+    QVERIFY(ventana->form->close());
     QVERIFY(cajas.cajas().isEmpty());
 }
 
