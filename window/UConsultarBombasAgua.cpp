@@ -391,12 +391,33 @@ void TForm1::irAReferencia()
 // box it lists the make's pumps.
 void TForm1::introEnCaja(CuadroCombinado *caja)
 {
-    if (caja == ui->EReferencia)
+    if (caja == ui->EReferencia) {
         ejecutar(&TForm1::EReferenciaExit);
-    else
+    } else {
         ui->Button2->click();
+        irALista();
+    }
     if (caja->hasFocus())
         caja->lineEdit()->selectAll();
+}
+
+// The make's pumps listed by Enter stay: the list takes the focus, its first
+// pump shown, and the arrows show each one. Only this move out of the make
+// box does not search the reference; a list that found none leaves the
+// focus in the box, to type the make again.
+void TForm1::irALista()
+{
+    QListWidget *lista = ui->ListBoxBombas;
+    if (lista->count() == 0 || (lista->count() == 1 && lista->item(0)->text() == NoSeEncuentran)
+        || !ui->EMarca->hasFocus())
+        return;
+    if (lista->currentRow() != 0 || ui->EKVR->text() != lista->item(0)->text()) {
+        lista->setCurrentRow(0);
+        ejecutar(&TForm1::ListBoxBombasClick);
+    }
+    m_irALista = true;
+    lista->setFocus(Qt::TabFocusReason);
+    m_irALista = false;
 }
 
 // The number pad's decimal key types the decimal separator in use, whatever
@@ -417,7 +438,7 @@ bool TForm1::teclaDecimalDelTeclado(QKeyEvent *tecla)
 void TForm1::alSalirDeCaja(Qt::FocusReason razon)
 {
     QWidget *nuevo = QApplication::focusWidget();
-    if (!esSalidaDeCaja(razon) || nuevo == nullptr || nuevo->window() != this)
+    if (!esSalidaDeCaja(razon) || m_irALista || nuevo == nullptr || nuevo->window() != this)
         return;
     if (razon != Qt::MouseFocusReason) {
         ejecutar(&TForm1::EReferenciaExit);

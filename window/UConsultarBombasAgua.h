@@ -69,6 +69,7 @@ private:
     void alSalirDeCaja(Qt::FocusReason razon);
     void prepararTeclado();
     void irAReferencia();
+    void irALista();
     void quitarLinea(qsizetype indice);
     void introEnCaja(CuadroCombinado *caja);
     [[nodiscard]] bool teclaDecimalDelTeclado(QKeyEvent *tecla);
@@ -114,6 +115,8 @@ private:
     QStringList m_bombasReferencia;
     QString m_referenciaVarias;
     bool m_activadaAntes = false;
+    // The focus goes from the make box to the list it filled: no search.
+    bool m_irALista = false;
     bool m_ajustadaAlMarco = false;
     EscalaVentana *m_escala = nullptr;
 };

@@ -25,6 +25,7 @@ private slots:
     void referenciaComoSeEscribe_data();
     void referenciaComoSeEscribe();
     void faltaUnDigito();
+    void introEnMarca_data();
     void introEnMarca();
     void teclaCantidad();
     void introEnCantidad_data();
@@ -149,27 +150,56 @@ void TestTeclado::faltaUnDigito()
     QCOMPARE(ventana->referencia()->lineEdit()->selectedText(), QStringLiteral("03012105S"));
 }
 
+void TestTeclado::introEnMarca_data()
+{
+    QTest::addColumn<QString>("marca"); // typed as the box offers it
+    QTest::addColumn<QString>("enCatalogo"); // as the pumps' applications write it
+    QTest::newRow("a make the catalogue calls otherwise") << "volkswagen" << "VW";
+    QTest::newRow("a make of several pumps") << "ford" << "Ford";
+    QTest::newRow("a make of no pump") << "bmw" << "BMW";
+}
+
 // Enter in the make box lists the make's pumps, as "Ver Piezas esta Marca"
-// does; the make typed as the box offers it finds what the catalogue calls VW.
+// does, and the list keeps them: it takes the focus with its first pump
+// shown, and the arrows show each pump in turn. A make of no pump leaves
+// the clerk in the box, its text selected, to type another.
 void TestTeclado::introEnMarca()
 {
+    QFETCH(QString, marca);
+    QFETCH(QString, enCatalogo);
+
     VentanaPrueba::pegar(ventana->referencia(), QString());
     ventana->marca()->setFocus(Qt::OtherFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), ventana->marca());
     QSignalSpy clics(ventana->control<QPushButton>("Button2"), &QAbstractButton::clicked);
-    QVERIFY(usuario->escribir(QStringLiteral("volkswagen")));
+    QVERIFY(usuario->escribir(marca));
     QVERIFY(usuario->teclas(QStringLiteral("Return")));
 
     QCOMPARE(clics.size(), 1);
-    QStringList vw;
+    QStringList bombas;
     for (const BombaConst &b : BombasIncorporadas) {
-        if (QString::fromUtf8(b.aplicaciones).split(QStringLiteral(", ")).contains(u"VW"))
-            vw << QString::fromUtf8(b.codigo);
+        if (QString::fromUtf8(b.aplicaciones).split(QStringLiteral(", ")).contains(enCatalogo))
+            bombas << QString::fromUtf8(b.codigo);
     }
-    QVERIFY(!vw.isEmpty());
-    QCOMPARE(ventana->entradas(), vw);
-    QCOMPARE(QApplication::focusWidget(), ventana->marca());
-    QCOMPARE(ventana->marca()->lineEdit()->selectedText(), QStringLiteral("VOLKSWAGEN"));
+    if (bombas.isEmpty()) {
+        QCOMPARE(ventana->entradas(), QStringList{QStringLiteral("No se encuentran")});
+        QCOMPARE(QApplication::focusWidget(), ventana->marca());
+        QCOMPARE(ventana->marca()->lineEdit()->selectedText(), marca.toUpper());
+        return;
+    }
+    QCOMPARE(ventana->entradas(), bombas);
+    QTRY_COMPARE(QApplication::focusWidget(), ventana->lista());
+    QCOMPARE(ventana->seleccionada(), bombas.front());
+    QCOMPARE(ventana->texto("EKVR"), bombas.front());
+    for (int i = 1; i < bombas.size(); ++i) {
+        QVERIFY(usuario->teclas(QStringLiteral("Down")));
+        QCOMPARE(ventana->seleccionada(), bombas[i]);
+        QCOMPARE(ventana->texto("EKVR"), bombas[i]);
+    }
+    QVERIFY(usuario->teclas(QStringLiteral("Up")));
+    QCOMPARE(ventana->texto("EKVR"), bombas.size() > 1 ? bombas[bombas.size() - 2] : bombas.front());
+    // The list was never left for a search.
+    QCOMPARE(ventana->entradas(), bombas);
 }
 
 // One key takes the clerk from the reference to the quantity, searching on
