@@ -8,7 +8,7 @@
 #include <QClipboard>
 #include <QSignalSpy>
 
-#include <optional>
+#include <memory>
 
 // The window worked from the keyboard alone, on a real X server with a window
 // manager, with the keys a clerk presses: references typed or pasted the way
@@ -46,6 +46,11 @@ private slots:
 private:
     // Puts the focus into the reference box, emptied, as the window leaves it.
     void entrarEnReferencia() const;
+    // Puts the focus on the control of that name.
+    void enfocar(const QString &nombre) const;
+    // Keys held that long (in ms) before the window gets them, as a screen
+    // reader's bridge holds them; none when 0.
+    [[nodiscard]] std::unique_ptr<RetenTeclas> retenerTeclas(int retencion);
     [[nodiscard]] QWidget *control(const char *nombre) const { return ventana->control(nombre); }
 
     std::unique_ptr<VentanaPrueba> ventana;
@@ -71,6 +76,22 @@ void TestTeclado::entrarEnReferencia() const
     ventana->referencia()->lineEdit()->selectAll();
     QVERIFY(usuario->teclas(QStringLiteral("BackSpace")));
     QVERIFY(ventana->referencia()->currentText().isEmpty());
+}
+
+void TestTeclado::enfocar(const QString &nombre) const
+{
+    QWidget *foco = nombre == u"EReferencia" ? ventana->referencia() : control(nombre.toLatin1());
+    foco->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), foco);
+}
+
+std::unique_ptr<RetenTeclas> TestTeclado::retenerTeclas(int retencion)
+{
+    // The bridge watches the keys before the user's input counts them.
+    usuario.reset();
+    auto reten = retencion > 0 ? std::make_unique<RetenTeclas>(retencion) : nullptr;
+    usuario = std::make_unique<UsuarioX11>();
+    return reten;
 }
 
 void TestTeclado::referenciaComoSeEscribe_data()
@@ -256,12 +277,8 @@ void TestTeclado::introEnCantidad()
 
 void TestTeclado::teclaReferencia_data()
 {
-    QTest::addColumn<QString>("desde"); // the control with the focus
-    QTest::newRow("from the quantity") << "ECantidad";
-    QTest::newRow("from the pump list") << "ListBoxBombas";
-    QTest::newRow("from the memo") << "Memo1";
+    copiarConTeclas_data();
     QTest::newRow("from a button") << "Button3";
-    QTest::newRow("from the reference box itself") << "EReferencia";
 }
 
 // One key takes the clerk back to the reference box from anywhere in the
@@ -273,9 +290,7 @@ void TestTeclado::teclaReferencia()
 
     VentanaPrueba::pegar(ventana->referencia(), QStringLiteral("E104"));
     ventana->pulsar("Button1");
-    QWidget *foco = desde == u"EReferencia" ? ventana->referencia() : control(desde.toLatin1());
-    foco->setFocus(Qt::OtherFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), foco);
+    enfocar(desde);
     ventana->referencia()->lineEdit()->deselect();
     QVERIFY(usuario->teclas(QStringLiteral("alt+r")));
 
@@ -312,9 +327,7 @@ void TestTeclado::copiarConTeclas()
     const QStringList lineas = ventana->memo()->toPlainText().split(u'\n');
     QCOMPARE(lineas.size(), 2);
     QGuiApplication::clipboard()->clear();
-    QWidget *foco = desde == u"EReferencia" ? ventana->referencia() : control(desde.toLatin1());
-    foco->setFocus(Qt::OtherFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), foco);
+    enfocar(desde);
     const QString tecla = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C).toString(QKeySequence::NativeText);
     QVERIFY2(ventana->memo()->toolTip().contains(tecla), qPrintable(ventana->memo()->toolTip()));
 
@@ -374,12 +387,7 @@ void TestTeclado::teclasEnOrden()
 
     entrarEnReferencia();
     QGuiApplication::clipboard()->clear();
-    // The bridge watches the keys before the user's input counts them.
-    usuario.reset();
-    std::optional<RetenTeclas> reten;
-    if (retencion > 0)
-        reten.emplace(retencion);
-    usuario = std::make_unique<UsuarioX11>();
+    const std::unique_ptr<RetenTeclas> reten = retenerTeclas(retencion);
     VigiaCajas cajas;
 
     // Each key is sent once the program has it, not once the window has
@@ -418,11 +426,7 @@ void TestTeclado::pedidoDesdeElTeclado()
 
     entrarEnReferencia();
     QGuiApplication::clipboard()->clear();
-    usuario.reset();
-    std::optional<RetenTeclas> reten;
-    if (retencion > 0)
-        reten.emplace(retencion);
-    usuario = std::make_unique<UsuarioX11>();
+    const std::unique_ptr<RetenTeclas> reten = retenerTeclas(retencion);
     VigiaCajas cajas;
 
     const QChar separador = ventana->form->separadorDecimal();
@@ -501,9 +505,7 @@ void TestTeclado::quitarLineas()
     lineas = ventana->memo()->toPlainText().split(u'\n');
     QCOMPARE(lineas.size(), referencias.size());
     VentanaPrueba::pegar(ventana->referencia(), QStringLiteral("E104"));
-    QWidget *foco = desde == u"EReferencia" ? ventana->referencia() : control(desde.toLatin1());
-    foco->setFocus(Qt::OtherFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), foco);
+    enfocar(desde);
     const QString tecla = QKeySequence(Qt::CTRL | Qt::Key_Z).toString(QKeySequence::NativeText);
     QVERIFY2(ventana->memo()->toolTip().contains(tecla), qPrintable(ventana->memo()->toolTip()));
 
