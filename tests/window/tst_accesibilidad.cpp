@@ -292,6 +292,9 @@ void TestAccesibilidad::avisosDeAcciones_data()
 
     QTest::newRow("search found") << "E104" << "" << "" << "Button1"
                                   << QStringList{"Bomba E104, 1 en la lista"};
+    QTest::newRow("search, several pumps") << "PA1404" << "" << "" << "Button1"
+                                         << QStringList{"PA1404: 3 bombas (E104, E117, E152), se muestra E152; "
+                                                        "3 en la lista"};
     QTest::newRow("search, empty box") << "" << "" << "" << "Button1" << QStringList{"No se encuentran"};
     // The message box tells why; nothing repeats it.
     QTest::newRow("search not found") << "XYZ" << "" << "" << "Button1" << QStringList{};
@@ -301,6 +304,8 @@ void TestAccesibilidad::avisosDeAcciones_data()
     QTest::newRow("order line") << "E104" << "" << "2" << "Button3"
                                 << QStringList{"Línea añadida, importe 24,56; total del pedido 24,56"};
     QTest::newRow("order copied") << "E104" << "" << "2" << "Memo1" << QStringList{"Pedido copiado"};
+    QTest::newRow("order line taken back") << "E104" << "" << "2" << "ctrl+z"
+                                           << QStringList{"Línea quitada: E104=E104= 2 = 24,56; total 0"};
 }
 
 // Each action's result is told once, in a notification of its own; the focus stays.
@@ -320,13 +325,15 @@ void TestAccesibilidad::avisosDeAcciones()
         // Leaving the reference box searches, which empties the quantity.
         propia.memo()->setFocus(Qt::OtherFocusReason);
         propia.control<QLineEdit>("ECantidad")->setText(cantidad);
-        if (accion == u"Memo1")
+        if (accion == u"Memo1" || accion == u"ctrl+z")
             propia.control<QPushButton>("Button3")->click();
     }
     QWidget *foco = QApplication::focusWidget();
     const qsizetype desde = avisos().size();
     if (accion == u"Memo1")
         QTest::mouseDClick(propia.memo()->viewport(), Qt::LeftButton);
+    else if (accion == u"ctrl+z")
+        QTest::keyClick(propia.form->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
     else
         propia.control<QPushButton>(qPrintable(accion))->click();
     QCOMPARE(notificaciones(desde), dichos);
