@@ -21,9 +21,9 @@ long double sumar(long double total, const Pedido::Linea &linea)
 
 } // namespace
 
-Pedido::Pedido(QString carpetaDiario, DiarioPedido::Gancho gancho, QObject *parent)
+Pedido::Pedido(QString carpetaDiario, DiarioPedido::Gancho gancho, QObject *parent, DiarioPedido::Reloj reloj)
     : QObject(parent)
-    , m_diario(std::move(carpetaDiario), std::move(gancho))
+    , m_diario(std::move(carpetaDiario), std::move(gancho), std::move(reloj))
 {
 }
 

@@ -33,7 +33,8 @@ public:
         QChar separador;
     };
 
-    explicit Pedido(QString carpetaDiario, DiarioPedido::Gancho gancho = {}, QObject *parent = nullptr);
+    explicit Pedido(QString carpetaDiario, DiarioPedido::Gancho gancho = {}, QObject *parent = nullptr,
+                    DiarioPedido::Reloj reloj = {});
     ~Pedido() override;
 
     // "R=K= 2 = 25,4": the reference (the code when the reference is empty),
