@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 // The order being built: its lines as they were added and their total. It
 // is the one place where amounts are added up, for a line added, for orders
@@ -56,8 +57,10 @@ public:
     // Their total as restoring them would leave it, lines whose amount does
     // not read left out.
     [[nodiscard]] static long double totalDe(const QList<DiarioPedido::Pendiente> &pendientes);
-    // Their lines follow this order's, in the order given, each told as it
-    // comes back; then the journal takes them over (diarioAnotado).
+    // Their lines follow this order's, in the order given, told all at once
+    // (lineasRestauradas: an order of a quarter of a million lines is shown
+    // in one step, not line by line), then the total; then the journal
+    // takes them over (diarioAnotado).
     void restaurar(const QList<DiarioPedido::Pendiente> &pendientes);
     // Keeps them aside instead; false, with the journal's error, when they stay.
     [[nodiscard]] bool apartar(const QList<DiarioPedido::Pendiente> &pendientes)
@@ -87,6 +90,7 @@ signals:
     // error() tells why. Every later line tries again.
     void diarioAnotado(bool guardado);
     void lineaAnadida(const QString &texto);
+    void lineasRestauradas(const QStringList &textos);
     void totalCambiado();
 
 private:

@@ -111,6 +111,7 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
                           m_opciones.ganchoDiario, this, m_opciones.relojDiario);
     connect(m_pedido, &Pedido::diarioAnotado, this, &TForm1::avisarDiario);
     connect(m_pedido, &Pedido::lineaAnadida, ui->Memo1, &MemoPedido::anadirLinea);
+    connect(m_pedido, &Pedido::lineasRestauradas, ui->Memo1, &MemoPedido::anadirLineas);
     connect(m_pedido, &Pedido::totalCambiado, this, &TForm1::mostrarTotal);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::anotarCopia);
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TForm1::alTerminarSesion, Qt::DirectConnection);

@@ -17,6 +17,8 @@ public:
     // goes to the new line's start, so the line never looks copied, nor does
     // a copy take it.
     void anadirLinea(const QString &linea);
+    // Many lines at once, as one edit: the editor lays the text out once.
+    void anadirLineas(const QStringList &lineas);
 
 signals:
     void dobleClic();
