@@ -966,14 +966,19 @@ void TestDiario::deOtroUsuario()
     const auto cerrar = qScopeGuard([abierto] { ::close(abierto); });
     QCOMPARE(::flock(abierto, LOCK_EX | LOCK_NB), 0);
 
-    // The other user, who may not even read this one's journals.
+    // The other user, who may not even read this one's journals, runs the
+    // program from a folder they can reach, wherever the build is.
+    QTemporaryDir programa;
+    const QString hijo = QDir(programa.path()).filePath(QStringLiteral("diario_hijo"));
+    QVERIFY(QFile::copy(desdeLaSuite(QStringLiteral(DIARIO_HIJO)), hijo));
+    QCOMPARE(::chmod(QFile::encodeName(programa.path()).constData(), 0755), 0);
     QProcess otro;
     otro.setChildProcessModifier([] {
         if (::setgid(Otro) != 0 || ::setuid(Otro) != 0)
             ::_exit(3);
     });
     otro.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    otro.start(desdeLaSuite(QStringLiteral(DIARIO_HIJO)), {QStringLiteral("--revisar"), carpeta.path()});
+    otro.start(hijo, {QStringLiteral("--revisar"), carpeta.path()});
     QVERIFY(otro.waitForFinished(30000));
     QCOMPARE(otro.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(otro.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
