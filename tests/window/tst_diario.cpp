@@ -19,7 +19,9 @@
 #include <csignal>
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -146,6 +148,23 @@ void dejarDiario(const QString &ruta, const QList<DiarioPedido::Linea> &lineas, 
     for (const DiarioPedido::Linea &linea : lineas)
         datos += DiarioPedido::registro(linea);
     escribirArchivo(ruta, datos);
+}
+
+// Makes a file immutable (chattr +i), or no longer; false where the file
+// system has no such flag.
+bool inmutable(const QString &ruta, bool si)
+{
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int banderas = 0;
+    bool hecho = ::ioctl(fd, FS_IOC_GETFLAGS, &banderas) == 0;
+    if (hecho) {
+        banderas = si ? banderas | FS_IMMUTABLE_FL : banderas & ~FS_IMMUTABLE_FL;
+        hecho = ::ioctl(fd, FS_IOC_SETFLAGS, &banderas) == 0;
+    }
+    ::close(fd);
+    return hecho;
 }
 
 // Where the restoring process was killed: before that step, or once done.
@@ -1223,14 +1242,17 @@ void TestDiario::empezarNuevoConElRelojAtrasado()
 
 void TestDiario::borradoQueFalla_data()
 {
-    // Whether the window is closed without copying (else killed), and
-    // whether the next start cannot remove the journal either.
+    // Whether the window is closed without copying (else killed), whether
+    // the next start cannot remove the journal either, and whether it is
+    // an immutable file (else the disk refuses through the test hook).
     QTest::addColumn<bool>("cerrar");
     QTest::addColumn<bool>("otraVez");
+    QTest::addColumn<bool>("esInmutable");
 
-    QTest::newRow("killed, removed at the next start") << false << false;
-    QTest::newRow("closed without copying, removed at the next start") << true << false;
-    QTest::newRow("killed, not removable at the next start either") << false << true;
+    QTest::newRow("killed, removed at the next start") << false << false << false;
+    QTest::newRow("closed without copying, removed at the next start") << true << false << false;
+    QTest::newRow("killed, not removable at the next start either") << false << true << false;
+    QTest::newRow("an immutable file, killed, still immutable at the next start") << false << true << true;
 }
 
 // A restored journal that cannot be removed (an immutable file, a share that
@@ -1240,13 +1262,19 @@ void TestDiario::borradoQueFalla()
 {
     QFETCH(bool, cerrar);
     QFETCH(bool, otraVez);
+    QFETCH(bool, esInmutable);
 
     QTemporaryDir carpeta;
     const QString viejo = dejado(carpeta.path(), 1);
     const QList<DiarioPedido::Linea> dejadas = {lineaFija(1), lineaFija(2)};
     dejarDiario(viejo, dejadas);
     bool falla = true;
-    const auto gancho = [&falla](DiarioPedido::Paso p) { return falla && p == DiarioPedido::Paso::Borrar ? EPERM : 0; };
+    const auto gancho = [&falla, esInmutable](DiarioPedido::Paso p) {
+        return falla && !esInmutable && p == DiarioPedido::Paso::Borrar ? EPERM : 0;
+    };
+    if (esInmutable && !inmutable(viejo, true))
+        QSKIP("the file system here has no immutable files, or the suite may not make one");
+    const auto devolver = qScopeGuard([&] { inmutable(viejo, false); });
     const QString aviso = QStringLiteral("No se puede borrar el pedido anterior\n%1\n(permiso denegado), cuyas líneas ya "
                                          "están en el pedido de esta ventana: se intentará otra vez con cada línea nueva.");
     auto ventana = ventanaConDiario(carpeta.path(), gancho);
@@ -1283,6 +1311,7 @@ void TestDiario::borradoQueFalla()
         if (falla) {
             QVERIFY(respuestas.cajas()[1].texto.contains(aviso.arg(viejo)));
             QVERIFY(QFile::exists(viejo));
+            QVERIFY(!esInmutable || inmutable(viejo, false));
         } else {
             QVERIFY(!QFile::exists(viejo));
             QCOMPARE(textosDelDiario(carpeta.path()), esperadas);
