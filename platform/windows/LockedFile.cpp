@@ -84,8 +84,12 @@ bool LockedFile::isAt(const QString &path) const
                                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (named == INVALID_HANDLE_VALUE)
         return false;
+    // Wine gives a volume of 0 for a handle whose file was renamed since it
+    // was opened, as every journal is: the volumes count where both are known.
     BY_HANDLE_FILE_INFORMATION info{};
-    const bool same = ::GetFileInformationByHandle(named, &info) && info.dwVolumeSerialNumber == open.dwVolumeSerialNumber
+    const bool same = ::GetFileInformationByHandle(named, &info)
+                      && (info.dwVolumeSerialNumber == open.dwVolumeSerialNumber || info.dwVolumeSerialNumber == 0
+                          || open.dwVolumeSerialNumber == 0)
                       && info.nFileIndexHigh == open.nFileIndexHigh && info.nFileIndexLow == open.nFileIndexLow;
     ::CloseHandle(named);
     return same;
