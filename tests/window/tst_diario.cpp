@@ -1195,7 +1195,8 @@ void TestDiario::empezarNuevoConElRelojAtrasado_data()
 
 // Five orders set aside today, and one more set aside with the clock behind
 // (a time-zone or daylight-saving change, a PC booting with a wrong clock):
-// it is kept, as the question said, and the oldest of the five goes.
+// it is kept, as the question said, and the oldest of the five goes; set
+// aside later with the clock right, the next goes before it too.
 void TestDiario::empezarNuevoConElRelojAtrasado()
 {
     QFETCH(int, atrasoS);
@@ -1230,14 +1231,30 @@ void TestDiario::empezarNuevoConElRelojAtrasado()
     auto ventana = ventanaConDiario(carpeta.path(), {}, [atrasado] { return atrasado; });
     mostrar(*ventana, respuestas, 1);
     QCOMPARE(respuestas.cajas().front().texto, pregunta(2, QStringLiteral("4")));
-    QList<QStringList> guardadas;
-    for (const QString &nombre : archivos(carpeta.path(), QStringLiteral("apartado-*")))
-        guardadas << textos(DiarioPedido::leer(QDir(carpeta.path()).filePath(nombre)).lineas);
+    const auto guardadas = [&carpeta] {
+        QList<QStringList> lineas;
+        for (const QString &nombre : archivos(carpeta.path(), QStringLiteral("apartado-*")))
+            lineas << textos(DiarioPedido::leer(QDir(carpeta.path()).filePath(nombre)).lineas);
+        std::sort(lineas.begin(), lineas.end());
+        return lineas;
+    };
     QList<QStringList> esperadas = apartadas.mid(1);
     esperadas << textos(dejadas);
-    std::sort(guardadas.begin(), guardadas.end());
     std::sort(esperadas.begin(), esperadas.end());
-    QCOMPARE(guardadas, esperadas);
+    QCOMPARE(guardadas(), esperadas);
+    ventana.reset();
+
+    // The clock put right, one more set aside: the oldest goes, not the one
+    // whose name the clock dated back.
+    const QList<DiarioPedido::Linea> otras = {lineaFija(3)};
+    dejarDiario(dejado(carpeta.path(), 10), otras);
+    VigiaCajas otra(VigiaCajas::Respuesta::dejar(), botones({QStringLiteral("Empezar uno nuevo")}));
+    auto siguiente = ventanaConDiario(carpeta.path());
+    mostrar(*siguiente, otra, 1);
+    esperadas = apartadas.mid(2);
+    esperadas << textos(dejadas) << textos(otras);
+    std::sort(esperadas.begin(), esperadas.end());
+    QCOMPARE(guardadas(), esperadas);
 }
 
 void TestDiario::borradoQueFalla_data()
