@@ -412,7 +412,7 @@ int DiarioPedido::escribirYSincronizar(platform::LockedFile &archivo, QByteArray
 bool DiarioPedido::guardar()
 {
     m_aviso.clear();
-    if (m_archivo.isOpen() && !m_archivo.isAt(m_ruta)) {
+    if (m_archivo.isOpen() && m_identidadFiable && !m_archivo.isAt(m_ruta)) {
         // Removed, or another file put in its place, from outside the
         // program: the lines written to it now would be in no file. A new
         // journal holds them all; the one in its place, if any, is left be.
@@ -461,6 +461,9 @@ bool DiarioPedido::reescribir()
     m_archivo = std::move(nuevo);
     m_ruta = ruta;
     m_id = id;
+    // A file system that gives no file the same identity twice (some FUSE
+    // ones) would have every line write the order again.
+    m_identidadFiable = m_archivo.isAt(m_ruta);
     m_enArchivo = m_lineas.size();
     m_reescribir = false;
     m_error.clear();

@@ -211,6 +211,9 @@ private:
     QByteArray m_id;
     // How much of m_lineas the journal holds on the disk.
     qsizetype m_enArchivo = 0;
+    // The file under the journal's name can be told from another: whether
+    // it is still this window's journal is checked at every line.
+    bool m_identidadFiable = false;
     // The journal's end is not known to be whole, or its first line must
     // name new journals: the next save writes a new journal.
     bool m_reescribir = false;
