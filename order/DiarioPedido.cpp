@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QStringDecoder>
@@ -31,9 +32,38 @@ const QString BloqueoAntiguo = QStringLiteral(".bloqueo");
 // Files are read in pieces of this size: a journal is never read whole.
 constexpr qsizetype Trozo = 64 * 1024;
 
-QString marcaDeTiempo()
+QString nativa(const QString &ruta)
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    return QDir::toNativeSeparators(ruta);
+}
+
+// Orders set aside are numbered, each one past the highest in the folder
+// ("apartado-n000012-<date>-..."): the number, not the time in the name,
+// tells which are the newest, whatever the clock did meanwhile. Names of the
+// program's earlier versions carry none (0).
+qint64 numeroApartado(QStringView nombre)
+{
+    const QStringView resto = nombre.sliced(PrefijoApartado.size());
+    if (!resto.startsWith(u"-n"))
+        return 0;
+    const qsizetype fin = resto.indexOf(u'-', 2);
+    bool numero = false;
+    const qint64 n = fin < 0 ? 0 : resto.sliced(2, fin - 2).toLongLong(&numero);
+    return numero && n > 0 ? n : 0;
+}
+
+// "su línea 2 está dañada", "sus líneas 2, 5 y 7 están dañadas".
+QString lineasDanadas(const QList<int> &numeros)
+{
+    if (numeros.size() == 1)
+        return QStringLiteral("su línea %1 está dañada").arg(numeros.front());
+    constexpr qsizetype Nombradas = 10;
+    QStringList lista;
+    for (qsizetype i = 0; i < qMin(numeros.size(), Nombradas); ++i)
+        lista << QString::number(numeros[i]);
+    const QString ultima = numeros.size() > Nombradas ? QStringLiteral("otras %1").arg(numeros.size() - Nombradas)
+                                                      : lista.takeLast();
+    return QStringLiteral("sus líneas %1 y %2 están dañadas").arg(lista.join(QStringLiteral(", ")), ultima);
 }
 
 std::uint32_t crc32(QByteArrayView datos)
@@ -214,6 +244,7 @@ private:
     void fallar(const QString &motivo)
     {
         m_lectura.lineas.clear();
+        m_lectura.danadas.clear();
         m_lectura.absorbidos.clear();
         m_lectura.motivo = motivo;
     }
@@ -221,11 +252,16 @@ private:
     void linea(QByteArrayView linea)
     {
         ++m_numero;
+        // A Windows editor's line end: a carriage return is never part of a
+        // line, which writes its own escaped.
+        if (linea.endsWith('\r'))
+            linea.chop(1);
         if (m_cabecera) {
+            // A damaged line is named; the lines around it are read as usual.
             if (const std::optional<DiarioPedido::Linea> leida = leerRegistro(linea))
                 m_lectura.lineas << *leida;
             else
-                fallar(QStringLiteral("su línea %1 está dañada").arg(m_numero));
+                m_lectura.danadas << m_numero;
             return;
         }
         m_cabecera = true;
@@ -298,14 +334,20 @@ std::atomic_int creados = 0;
 
 } // namespace
 
-DiarioPedido::DiarioPedido(QString carpeta, Gancho gancho)
+DiarioPedido::DiarioPedido(QString carpeta, Gancho gancho, Reloj reloj)
     : m_carpeta(std::move(carpeta))
     , m_gancho(std::move(gancho))
+    , m_reloj(std::move(reloj))
     , m_sello(QStringLiteral("%1-%2").arg(marcaDeTiempo()).arg(QCoreApplication::applicationPid()))
 {
 }
 
 DiarioPedido::~DiarioPedido() = default;
+
+QString DiarioPedido::marcaDeTiempo() const
+{
+    return (m_reloj ? m_reloj() : QDateTime::currentDateTime()).toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+}
 
 QByteArray DiarioPedido::cabecera(int version)
 {
@@ -389,6 +431,17 @@ int DiarioPedido::escribirYSincronizar(platform::LockedFile &archivo, QByteArray
 // system in one write, and the sync then waits for the disk.
 bool DiarioPedido::guardar()
 {
+    m_aviso.clear();
+    if (m_archivo.isOpen() && m_identidadFiable && !m_archivo.isAt(m_ruta)) {
+        // Removed, or another file put in its place, from outside the
+        // program: the lines written to it now would be in no file. A new
+        // journal holds them all; the one in its place, if any, is left be.
+        m_archivo.close();
+        m_reescribir = true;
+        m_avisoPendiente = QStringLiteral("El archivo del pedido\n%1\nya no estaba en el disco (se ha borrado o cambiado "
+                                          "desde fuera del programa): se ha guardado otra vez con todas sus líneas.")
+                               .arg(nativa(m_ruta));
+    }
     if (!m_archivo.isOpen() || m_reescribir)
         return reescribir();
     if (const int codigo = escribirYSincronizar(m_archivo, QByteArrayView(m_lineas).sliced(m_enArchivo)); codigo != 0) {
@@ -406,12 +459,17 @@ bool DiarioPedido::guardar()
 // window's journal so far and of the journals it took over.
 bool DiarioPedido::reescribir()
 {
-    if (!QDir().mkpath(m_carpeta))
-        return fallar(QStringLiteral("no se puede crear la carpeta"));
+    int carpeta = paso(Paso::CrearCarpeta);
+    if (carpeta == 0)
+        carpeta = platform::MakeFolder(m_carpeta);
+    if (carpeta != 0)
+        return fallar(QStringLiteral("no se puede crear la carpeta: %1").arg(platform::SystemErrorText(carpeta)));
     QList<QByteArray> absorbidos;
     for (const Absorbido &absorbido : m_absorbidos)
         absorbidos << absorbido.id;
-    if (m_archivo.isOpen())
+    // This window's journal so far, or the one that went from the disk: if it
+    // is only under another name, it is not offered again beside this one.
+    if (!m_id.isEmpty())
         absorbidos << m_id;
     const QString ruta = nombreNuevo(PrefijoPedido);
     const QByteArray id = idNuevo();
@@ -423,11 +481,21 @@ bool DiarioPedido::reescribir()
     m_archivo = std::move(nuevo);
     m_ruta = ruta;
     m_id = id;
+    // A file system that gives no file the same identity twice (some FUSE
+    // ones) would have every line write the order again.
+    m_identidadFiable = m_archivo.isAt(m_ruta);
     m_enArchivo = m_lineas.size();
     m_reescribir = false;
     m_error.clear();
+    if (!m_avisoPendiente.isEmpty())
+        avisar(std::exchange(m_avisoPendiente, QString()));
     (void)retirar();
     return true;
+}
+
+void DiarioPedido::avisar(const QString &texto)
+{
+    m_aviso += (m_aviso.isEmpty() ? QString() : QStringLiteral("\n\n")) + texto;
 }
 
 // The file appears whole under its name, on the disk, or not at all.
@@ -450,9 +518,7 @@ bool DiarioPedido::escribirEntero(const QString &ruta, const QByteArray &datos, 
         salida.close();
         return fallarSistema(codigo);
     }
-    codigo = paso(Paso::SincronizarCarpeta);
-    if (codigo == 0)
-        codigo = platform::SyncFolder(m_carpeta);
+    codigo = sincronizarCarpeta();
     if (codigo != 0) {
         (void)platform::RemoveFile(ruta);
         salida.close();
@@ -466,9 +532,20 @@ int DiarioPedido::borrar(const QString &ruta)
     int codigo = paso(Paso::Borrar);
     if (codigo == 0)
         codigo = platform::RemoveFile(ruta);
+    // Gone already (its folder removed from outside the program): as good.
+    if (codigo != 0 && !QFileInfo(ruta).exists() && !QFileInfo(ruta).isSymLink())
+        codigo = 0;
     if (codigo == 0)
         (void)platform::RemoveFile(ruta + BloqueoAntiguo);
     return codigo;
+}
+
+int DiarioPedido::sincronizarCarpeta() const
+{
+    int codigo = paso(Paso::SincronizarCarpeta);
+    if (codigo == 0)
+        codigo = platform::SyncFolder(m_carpeta);
+    return platform::FolderSyncUnsupported(codigo) ? 0 : codigo;
 }
 
 // Removes the journals whose lines this window's journal holds. One that
@@ -479,8 +556,14 @@ bool DiarioPedido::retirar()
     bool alguno = false;
     for (auto it = m_absorbidos.begin(); it != m_absorbidos.end();) {
         if (const int codigo = borrar(it->ruta); codigo != 0) {
-            fallar(QStringLiteral("no se puede borrar %1 (%2)")
-                       .arg(QDir::toNativeSeparators(it->ruta), platform::SystemErrorText(codigo)));
+            const QString razon = platform::SystemErrorText(codigo);
+            fallar(QStringLiteral("no se puede borrar %1 (%2)").arg(nativa(it->ruta), razon));
+            if (!it->avisado) {
+                it->avisado = true;
+                avisar(QStringLiteral("No se puede borrar el pedido anterior\n%1\n(%2), cuyas líneas ya están en el "
+                                      "pedido de esta ventana: se intentará otra vez con cada línea nueva.")
+                           .arg(nativa(it->ruta), razon));
+            }
             todos = false;
             ++it;
             continue;
@@ -490,8 +573,8 @@ bool DiarioPedido::retirar()
     }
     // Removed but not yet on the disk, a journal would come back beside the
     // one that names it: the next start removes it again.
-    if (alguno && paso(Paso::SincronizarCarpeta) == 0)
-        (void)platform::SyncFolder(m_carpeta);
+    if (alguno)
+        (void)sincronizarCarpeta();
     if (m_absorbidos.empty())
         soltarCarpeta();
     return todos;
@@ -520,16 +603,29 @@ bool DiarioPedido::terminar()
         if (const int codigo = borrar(m_ruta); codigo != 0)
             borrado = fallar(QStringLiteral("no se puede borrar %1 (%2)")
                                  .arg(QDir::toNativeSeparators(m_ruta), platform::SystemErrorText(codigo)));
-        else if (paso(Paso::SincronizarCarpeta) == 0)
-            (void)platform::SyncFolder(m_carpeta);
+        else
+            (void)sincronizarCarpeta();
         m_archivo.close();
     }
+    m_id.clear();
     m_lineas.clear();
     m_enArchivo = 0;
     m_reescribir = false;
     m_ruta.clear();
     m_carpetaReservada.close();
     return borrado;
+}
+
+// The file as it was, copied aside: its lines that cannot be read are not
+// lost to whoever can mend them by hand.
+DiarioPedido::Danado DiarioPedido::copiarDanado(const QString &ruta, const QString &motivo)
+{
+    const QFileInfo info(ruta);
+    const QString destino = info.dir().filePath(PrefijoDanado + u'-' + marcaDeTiempo() + u'-' + info.fileName());
+    QFile copia(ruta);
+    if (copia.copy(destino))
+        return Danado{ruta, motivo, destino, QString(), true};
+    return Danado{ruta, motivo, QString(), copia.errorString(), false};
 }
 
 DiarioPedido::Danado DiarioPedido::apartarDanado(const QString &ruta, const QString &motivo)
@@ -539,7 +635,7 @@ DiarioPedido::Danado DiarioPedido::apartarDanado(const QString &ruta, const QStr
     int codigo = platform::RenameFile(ruta, destino);
     if (codigo == 0) {
         (void)platform::RemoveFile(ruta + BloqueoAntiguo);
-        codigo = platform::SyncFolder(m_carpeta);
+        codigo = sincronizarCarpeta();
     }
     if (codigo != 0)
         return Danado{ruta, motivo, QString(), platform::SystemErrorText(codigo)};
@@ -600,6 +696,9 @@ DiarioPedido::Revision DiarioPedido::revisar()
             continue;
         }
         switch (abierto) {
+        case platform::LockedFile::Opened::NotOwned:
+            // Another user's, in a folder they share: neither offered nor told.
+            continue;
         case platform::LockedFile::Opened::HeldElsewhere:
             // A running window's journal: the journals it names stay its own.
             tomarCabecera(ruta);
@@ -620,44 +719,60 @@ DiarioPedido::Revision DiarioPedido::revisar()
         }
         Lectura lectura = leerAbierto(archivo);
         archivo.close();
+        if (lectura.motivo.isEmpty() && lectura.lineas.isEmpty() && !lectura.danadas.isEmpty())
+            lectura.motivo = lineasDanadas(lectura.danadas);
         if (!lectura.motivo.isEmpty()) {
             revision.danados << apartarDanado(ruta, lectura.motivo);
         } else if (lectura.lineas.isEmpty()) {
             (void)borrar(ruta);
         } else {
+            if (!lectura.danadas.isEmpty()) {
+                // Its damaged lines would go with the file once its order is
+                // taken: without a copy of it aside, it stays where it is.
+                const Danado danado = copiarDanado(ruta, lineasDanadas(lectura.danadas));
+                revision.danados << danado;
+                if (!danado.enParte)
+                    continue;
+            }
             absorbidos.unite(QSet<QByteArray>(lectura.absorbidos.begin(), lectura.absorbidos.end()));
             const QByteArray id = lectura.id.isEmpty() ? nombre.toUtf8() : lectura.id;
-            candidatos << Candidato{Pendiente{ruta, id, std::move(lectura.lineas)}, std::move(lectura.absorbidos)};
+            candidatos << Candidato{Pendiente{ruta, id, std::move(lectura.lineas), {}}, std::move(lectura.absorbidos)};
         }
     }
 
     // A journal whose lines another one took over: the program stopped
-    // before it was removed. Its lines are offered in the other one only;
-    // if it cannot be removed, neither is offered.
-    QSet<QByteArray> sinBorrar;
-    for (const Candidato &candidato : std::as_const(candidatos)) {
-        if (!absorbidos.contains(candidato.pendiente.id))
+    // before it was removed. Its lines are offered in the other one only.
+    // One that cannot be removed goes with the order left behind that holds
+    // its lines (through the journals between), to be removed once that
+    // order is taken; held by none (a running window's order, or one set
+    // aside, holds them), it is told.
+    QHash<QByteArray, qsizetype> titular;
+    for (qsizetype i = 0; i < candidatos.size(); ++i) {
+        for (const QByteArray &id : std::as_const(candidatos[i].absorbidos))
+            titular.insert(id, i);
+    }
+    for (qsizetype i = 0; i < candidatos.size(); ++i) {
+        const Pendiente &absorbido = candidatos[i].pendiente;
+        if (!absorbidos.contains(absorbido.id))
             continue;
-        if (const int codigo = borrar(candidato.pendiente.archivo); codigo != 0) {
-            sinBorrar << candidato.pendiente.id;
-            revision.danados << Danado{candidato.pendiente.archivo,
-                                       QStringLiteral("sus líneas ya están en otro pedido guardado y no se puede borrar (%1)")
-                                           .arg(platform::SystemErrorText(codigo)),
-                                       QString(), QString()};
+        const int codigo = borrar(absorbido.archivo);
+        if (codigo == 0)
+            continue;
+        qsizetype quien = titular.value(absorbido.id, -1);
+        for (qsizetype pasos = 0; quien >= 0 && absorbidos.contains(candidatos[quien].pendiente.id); ++pasos)
+            quien = pasos < candidatos.size() ? titular.value(candidatos[quien].pendiente.id, -1) : -1;
+        if (quien >= 0) {
+            candidatos[quien].pendiente.retenidos << Retenido{absorbido.archivo, absorbido.id};
+            continue;
         }
+        revision.danados << Danado{absorbido.archivo,
+                                   QStringLiteral("sus líneas ya están en otro pedido guardado y no se puede borrar (%1)")
+                                       .arg(platform::SystemErrorText(codigo)),
+                                   QString(), QString()};
     }
     for (Candidato &candidato : candidatos) {
-        if (absorbidos.contains(candidato.pendiente.id))
-            continue;
-        const bool bloqueado = std::any_of(candidato.absorbidos.begin(), candidato.absorbidos.end(),
-                                           [&sinBorrar](const QByteArray &id) { return sinBorrar.contains(id); });
-        if (bloqueado) {
-            revision.danados << Danado{candidato.pendiente.archivo,
-                                       QStringLiteral("tiene las líneas de otro pedido guardado que no se puede borrar"),
-                                       QString(), QString()};
-            continue;
-        }
-        revision.pendientes << std::move(candidato.pendiente);
+        if (!absorbidos.contains(candidato.pendiente.id))
+            revision.pendientes << std::move(candidato.pendiente);
     }
     if (revision.pendientes.isEmpty())
         soltarCarpeta();
@@ -672,40 +787,56 @@ bool DiarioPedido::adoptar(const QList<Pendiente> &pendientes)
         for (const Linea &linea : pendiente.lineas)
             m_lineas += registro(linea);
         m_absorbidos.push_back({pendiente.archivo, pendiente.id, {}});
+        for (const Retenido &retenido : pendiente.retenidos)
+            m_absorbidos.push_back({retenido.archivo, retenido.id, {}});
     }
     m_reescribir = true;
     return guardar();
 }
 
+QString DiarioPedido::nombreApartado() const
+{
+    qint64 ultimo = 0;
+    for (const QString &nombre :
+         QDir(m_carpeta).entryList({PrefijoApartado + u'*'}, QDir::AllEntries | QDir::System | QDir::Hidden))
+        ultimo = qMax(ultimo, numeroApartado(nombre));
+    return QStringLiteral("%1-n%2-%3").arg(PrefijoApartado).arg(ultimo + 1, 6, 10, QChar(u'0')).arg(marcaDeTiempo());
+}
+
 bool DiarioPedido::apartar(const QList<Pendiente> &pendientes)
 {
     bool apartados = true;
-    if (pendientes.size() == 1) {
+    QString nuevo;
+    if (pendientes.size() == 1 && pendientes.front().retenidos.isEmpty()) {
         const QFileInfo info(pendientes.front().archivo);
-        const QString destino = QDir(m_carpeta).filePath(PrefijoApartado + u'-' + marcaDeTiempo() + u'-' + info.fileName());
+        const QString destino = QDir(m_carpeta).filePath(nombreApartado() + u'-' + info.fileName());
         int codigo = paso(Paso::Renombrar);
         if (codigo == 0)
             codigo = platform::RenameFile(info.filePath(), destino);
         if (codigo == 0) {
+            nuevo = destino;
             (void)platform::RemoveFile(info.filePath() + BloqueoAntiguo);
-            if (paso(Paso::SincronizarCarpeta) == 0)
-                (void)platform::SyncFolder(m_carpeta);
+            (void)sincronizarCarpeta();
         } else {
             apartados = fallarSistema(codigo);
         }
-    } else if (pendientes.size() > 1) {
+    } else if (!pendientes.isEmpty()) {
         // Several orders set aside at once are kept in one file, oldest
-        // first, so that the newest orders set aside keep them all.
+        // first, so that the newest orders set aside keep them all. It names
+        // every journal whose lines it holds, those that could not be removed
+        // before too: none of them is offered again.
         QList<QByteArray> ids;
         QByteArray lineas;
         for (const Pendiente &pendiente : pendientes) {
             ids << pendiente.id;
+            for (const Retenido &retenido : pendiente.retenidos)
+                ids << retenido.id;
             for (const Linea &linea : pendiente.lineas)
                 lineas += registro(linea);
         }
         platform::LockedFile apartado;
-        apartados = escribirEntero(nombreNuevo(PrefijoApartado + u'-' + marcaDeTiempo()), cabeceraDe(idNuevo(), ids) + lineas,
-                                   apartado);
+        nuevo = nombreNuevo(nombreApartado());
+        apartados = escribirEntero(nuevo, cabeceraDe(idNuevo(), ids) + lineas, apartado);
         apartado.close();
         for (const Pendiente &pendiente : pendientes) {
             if (!apartados)
@@ -713,20 +844,32 @@ bool DiarioPedido::apartar(const QList<Pendiente> &pendientes)
             if (const int codigo = borrar(pendiente.archivo); codigo != 0)
                 apartados = fallar(QStringLiteral("no se puede borrar %1 (%2)")
                                        .arg(QDir::toNativeSeparators(pendiente.archivo), platform::SystemErrorText(codigo)));
+            for (const Retenido &retenido : pendiente.retenidos)
+                (void)borrar(retenido.archivo);
         }
-        if (apartados && paso(Paso::SincronizarCarpeta) == 0)
-            (void)platform::SyncFolder(m_carpeta);
+        if (apartados)
+            (void)sincronizarCarpeta();
     }
     soltarCarpeta();
-    const QDir carpeta(m_carpeta);
-    QStringList guardados = carpeta.entryList({PrefijoApartado + u'*' + Extension}, QDir::Files, QDir::Name);
-    while (guardados.size() > ApartadosGuardados) {
-        const QString viejo = carpeta.filePath(guardados.takeFirst());
-        if (const int codigo = platform::RemoveFile(viejo); codigo != 0)
-            apartados = fallar(QStringLiteral("no se puede borrar %1 (%2)")
-                                   .arg(QDir::toNativeSeparators(viejo), platform::SystemErrorText(codigo)));
-    }
+    podarApartados(apartados ? nuevo : QString());
     return apartados;
+}
+
+// One that cannot be removed is tried again the next time.
+void DiarioPedido::podarApartados(const QString &nuevo)
+{
+    const QDir carpeta(m_carpeta);
+    QStringList guardados = carpeta.entryList({PrefijoApartado + u'*' + Extension}, QDir::Files);
+    // The order just set aside is kept whatever its number.
+    guardados.removeOne(QFileInfo(nuevo).fileName());
+    std::sort(guardados.begin(), guardados.end(), [](const QString &a, const QString &b) {
+        const qint64 na = numeroApartado(a);
+        const qint64 nb = numeroApartado(b);
+        return na != nb ? na < nb : a < b;
+    });
+    const qsizetype guardar = ApartadosGuardados - (nuevo.isEmpty() ? 0 : 1);
+    while (guardados.size() > guardar)
+        (void)platform::RemoveFile(carpeta.filePath(guardados.takeFirst()));
 }
 
 DiarioPedido::Lectura DiarioPedido::leer(const QString &archivo)
@@ -740,6 +883,7 @@ DiarioPedido::Lectura DiarioPedido::leer(const QString &archivo)
     case platform::LockedFile::Opened::TooLarge:
         return Lector().terminar(demasiadoGrande(abierto.size()));
     case platform::LockedFile::Opened::HeldElsewhere:
+    case platform::LockedFile::Opened::NotOwned:
     case platform::LockedFile::Opened::Failed:
         break;
     }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QChar>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -30,8 +31,11 @@
 // lines it took over, then one line per order line. Every line is ended by
 // a line feed (the end mark) and carries its own CRC-32 (the check). A last
 // line without its end mark was being written when the program stopped: it
-// is dropped, never read. Journals of the first version have a first line
-// without identifiers; their file name stands for their identifier.
+// is dropped, never read. A line whose check is wrong is named and left out,
+// the lines around it read as usual; a carriage return before a line feed
+// (a Windows editor's line end) is read as part of the end mark. Journals of
+// the first version have a first line without identifiers; their file name
+// stands for their identifier.
 //
 // Taking lines over from other journals (restoring, setting several orders
 // aside) writes the new journal whole and sends it to the disk before the
@@ -58,9 +62,19 @@ public:
         // A last line cut short while it was being written.
         bool ultimaRota = false;
         QString motivo;
+        // The numbers of the lines (the first line is 1) that cannot be read.
+        QList<int> danadas;
         // Empty in the first version's journals.
         QByteArray id;
         QList<QByteArray> absorbidos;
+    };
+
+    // A journal whose lines an order left behind holds, which could not be
+    // removed: it goes with the order, to be removed once the order is taken.
+    struct Retenido
+    {
+        QString archivo;
+        QByteArray id;
     };
 
     // An order that a window no longer running left behind.
@@ -69,16 +83,19 @@ public:
         QString archivo;
         QByteArray id;
         QList<Linea> lineas;
+        QList<Retenido> retenidos;
     };
 
     // A file that could not be read, and where it was moved; when it could
-    // not be moved, why.
+    // not be moved, why. When only some of its lines are damaged, the others
+    // are offered (enParte) once a copy of the file as it was is kept aside.
     struct Danado
     {
         QString archivo;
         QString motivo;
         QString apartadoEn;
         QString sinApartar;
+        bool enParte = false;
     };
 
     struct Revision
@@ -88,10 +105,12 @@ public:
     };
 
     // The steps that reach the disk, in the order a journal takes them.
-    enum class Paso { Crear, Escribir, Sincronizar, Renombrar, SincronizarCarpeta, Borrar };
+    enum class Paso { Crear, Escribir, Sincronizar, Renombrar, SincronizarCarpeta, Borrar, CrearCarpeta };
     // Runs before each step; a system error code it gives makes the step
     // fail with that error. Tests stop the program there or fail the disk.
     using Gancho = std::function<int(Paso)>;
+    // The local time that names new files; the system's clock by default.
+    using Reloj = std::function<QDateTime()>;
 
     static constexpr int Version = 2;
     // Orders the user chose not to restore: the newest ones are kept.
@@ -100,7 +119,7 @@ public:
     // larger file is not an order, and is not read.
     static constexpr qint64 TamanoMaximo = 10 * 1024 * 1024;
 
-    explicit DiarioPedido(QString carpeta, Gancho gancho = {});
+    explicit DiarioPedido(QString carpeta, Gancho gancho = {}, Reloj reloj = {});
     ~DiarioPedido();
     DiarioPedido(const DiarioPedido &) = delete;
     DiarioPedido &operator=(const DiarioPedido &) = delete;
@@ -116,6 +135,10 @@ public:
     // False, with error(), as for anotar(); the next line tries again.
     [[nodiscard]] bool quitar(qsizetype indice);
     [[nodiscard]] const QString &error() const { return m_error; }
+    // What the user should know of the last save although it worked (a
+    // journal that cannot be removed, this window's journal gone from the
+    // disk), told once; empty otherwise.
+    [[nodiscard]] const QString &aviso() const { return m_aviso; }
     [[nodiscard]] const QString &carpeta() const { return m_carpeta; }
     // This window's file; empty until its first line.
     [[nodiscard]] QString archivo() const { return m_ruta; }
@@ -155,6 +178,8 @@ private:
         QByteArray id;
         // This window's own earlier journal, held until it is gone.
         platform::LockedFile propio;
+        // The user was told it cannot be removed.
+        bool avisado = false;
     };
 
     [[nodiscard]] int paso(Paso paso) const;
@@ -167,12 +192,22 @@ private:
     [[nodiscard]] bool escribirEntero(const QString &ruta, const QByteArray &datos, platform::LockedFile &salida);
     [[nodiscard]] bool retirar();
     [[nodiscard]] int borrar(const QString &ruta);
+    // 0, or the system's error code; a folder its file system cannot sync
+    // counts as synced, the files' own syncs being all there is.
+    [[nodiscard]] int sincronizarCarpeta() const;
+    [[nodiscard]] QString marcaDeTiempo() const;
+    // Keeps the newest orders set aside, never the one just set aside.
+    void podarApartados(const QString &nuevo);
+    [[nodiscard]] QString nombreApartado() const;
     [[nodiscard]] QString nombreNuevo(const QString &prefijo);
     [[nodiscard]] Danado apartarDanado(const QString &ruta, const QString &motivo);
+    [[nodiscard]] Danado copiarDanado(const QString &ruta, const QString &motivo);
+    void avisar(const QString &texto);
     void soltarCarpeta();
 
     QString m_carpeta;
     Gancho m_gancho;
+    Reloj m_reloj;
     // Names this window's files: its start and its process.
     QString m_sello;
     // Every line of the window's order, as journal lines, in order.
@@ -182,10 +217,16 @@ private:
     QByteArray m_id;
     // How much of m_lineas the journal holds on the disk.
     qsizetype m_enArchivo = 0;
+    // The file under the journal's name can be told from another: whether
+    // it is still this window's journal is checked at every line.
+    bool m_identidadFiable = false;
     // The journal's end is not known to be whole, or its first line must
     // name new journals: the next save writes a new journal.
     bool m_reescribir = false;
     std::vector<Absorbido> m_absorbidos;
     platform::LockedFile m_carpetaReservada;
     QString m_error;
+    QString m_aviso;
+    // Told with the next save that works.
+    QString m_avisoPendiente;
 };

@@ -35,9 +35,9 @@ long double sumarLineas(long double total, const QList<Pedido::Linea> &lineas)
 
 } // namespace
 
-Pedido::Pedido(QString carpetaDiario, DiarioPedido::Gancho gancho, QObject *parent)
+Pedido::Pedido(QString carpetaDiario, DiarioPedido::Gancho gancho, QObject *parent, DiarioPedido::Reloj reloj)
     : QObject(parent)
-    , m_diario(std::move(carpetaDiario), std::move(gancho))
+    , m_diario(std::move(carpetaDiario), std::move(gancho), std::move(reloj))
 {
 }
 
@@ -93,17 +93,26 @@ long double Pedido::totalDe(const QList<DiarioPedido::Pendiente> &pendientes)
 // from their amounts in the same order: the same value, the same text.
 void Pedido::restaurar(const QList<DiarioPedido::Pendiente> &pendientes)
 {
+    QStringList textos;
+    bool sumado = false;
     for (const DiarioPedido::Pendiente &pendiente : pendientes) {
         for (const Linea &linea : pendiente.lineas) {
-            incorporar(linea);
+            m_lineas.append(linea);
+            textos << linea.texto;
             try {
                 m_total = sumar(m_total, linea);
-                emit totalCambiado();
+                sumado = true;
             } catch (const platform::Exception &) {
                 // The line stays and the total does not change, as when it was added.
             }
         }
     }
+    if (!textos.isEmpty()) {
+        m_sinCopiar = true;
+        emit lineasRestauradas(textos);
+    }
+    if (sumado)
+        emit totalCambiado();
     emit diarioAnotado(m_diario.adoptar(pendientes));
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 // The order being built: its lines as they were added and their total. It
 // is the one place where amounts are added up, for a line added, for orders
@@ -33,7 +34,8 @@ public:
         QChar separador;
     };
 
-    explicit Pedido(QString carpetaDiario, DiarioPedido::Gancho gancho = {}, QObject *parent = nullptr);
+    explicit Pedido(QString carpetaDiario, DiarioPedido::Gancho gancho = {}, QObject *parent = nullptr,
+                    DiarioPedido::Reloj reloj = {});
     ~Pedido() override;
 
     // "R=K= 2 = 25,4": the reference (the code when the reference is empty),
@@ -62,8 +64,10 @@ public:
     // Their total as restoring them would leave it, lines whose amount does
     // not read left out.
     [[nodiscard]] static long double totalDe(const QList<DiarioPedido::Pendiente> &pendientes);
-    // Their lines follow this order's, in the order given, each told as it
-    // comes back; then the journal takes them over (diarioAnotado).
+    // Their lines follow this order's, in the order given, told all at once
+    // (lineasRestauradas: an order of a quarter of a million lines is shown
+    // in one step, not line by line), then the total; then the journal
+    // takes them over (diarioAnotado).
     void restaurar(const QList<DiarioPedido::Pendiente> &pendientes);
     // Keeps them aside instead; false, with the journal's error, when they stay.
     [[nodiscard]] bool apartar(const QList<DiarioPedido::Pendiente> &pendientes)
@@ -94,6 +98,7 @@ signals:
     void diarioAnotado(bool guardado);
     void lineaAnadida(const QString &texto);
     void lineaQuitada(qsizetype indice, const QString &texto);
+    void lineasRestauradas(const QStringList &textos);
     void totalCambiado();
 
 private:

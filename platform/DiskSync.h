@@ -11,6 +11,13 @@ namespace platform {
 // removed in it stays so after a power cut.
 [[nodiscard]] int SyncFolder(const QString &folder);
 
+// SyncFolder's code of a file system that cannot sync a folder at all (some
+// network and FUSE file systems): there, a file's own sync is all there is.
+[[nodiscard]] bool FolderSyncUnsupported(int code);
+
+// Makes a folder and the folders above it that are missing.
+[[nodiscard]] int MakeFolder(const QString &folder);
+
 // Removes a file (a symbolic link itself, never what it points to).
 [[nodiscard]] int RemoveFile(const QString &path);
 

@@ -23,6 +23,9 @@ public:
         HeldElsewhere,
         NotRegular,
         TooLarge,
+        // Another user's file (only where the lock is asked for): not this
+        // user's to take, whatever its lock.
+        NotOwned,
         Failed,
     };
     enum class Locking { Exclusive, None };
@@ -42,6 +45,9 @@ public:
     [[nodiscard]] Opened lockFolder(const QString &folder);
 
     [[nodiscard]] bool isOpen() const;
+    // The open file is still the one under this name: it was neither
+    // removed nor replaced by another file since it was opened.
+    [[nodiscard]] bool isAt(const QString &path) const;
     // The file's size when it was opened.
     [[nodiscard]] qint64 size() const { return m_size; }
     // The system's code of the last failure.

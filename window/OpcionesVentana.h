@@ -33,4 +33,6 @@ struct OpcionesVentana
     // Runs before each step of the journal that reaches the disk: tests stop
     // the program there, or make the disk fail.
     DiarioPedido::Gancho ganchoDiario;
+    // The clock that names the journal's files; the system's when empty.
+    DiarioPedido::Reloj relojDiario;
 };

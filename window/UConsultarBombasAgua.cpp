@@ -109,10 +109,11 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
     m_pedido = new Pedido(m_opciones.carpetaDiario.isEmpty()
                               ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
                               : m_opciones.carpetaDiario,
-                          m_opciones.ganchoDiario, this);
+                          m_opciones.ganchoDiario, this, m_opciones.relojDiario);
     connect(m_pedido, &Pedido::diarioAnotado, this, &TForm1::avisarDiario);
     connect(m_pedido, &Pedido::lineaAnadida, ui->Memo1, &MemoPedido::anadirLinea);
     connect(m_pedido, &Pedido::lineaQuitada, ui->Memo1, &MemoPedido::quitarLinea);
+    connect(m_pedido, &Pedido::lineasRestauradas, ui->Memo1, &MemoPedido::anadirLineas);
     connect(m_pedido, &Pedido::totalCambiado, this, &TForm1::mostrarTotal);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::anotarCopia);
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TForm1::alTerminarSesion, Qt::DirectConnection);
@@ -739,6 +740,9 @@ void TForm1::avisarDiario(bool guardado)
 {
     const QString carpeta = QDir::toNativeSeparators(m_pedido->diario().carpeta());
     if (guardado) {
+        // Saved, yet something the user should know: told once.
+        if (const QString &aviso = m_pedido->diario().aviso(); !aviso.isEmpty())
+            platform::ShowMessage(aviso, this);
         if (!m_diarioSinGuardar)
             return;
         m_diarioSinGuardar = false;
@@ -777,17 +781,8 @@ void TForm1::terminarDiario()
 void TForm1::ofrecerPedidos()
 {
     const DiarioPedido::Revision revision = m_pedido->revisar();
-    for (const DiarioPedido::Danado &danado : revision.danados) {
-        QString texto = QStringLiteral("No se puede recuperar el pedido guardado en\n%1\nporque %2.")
-                            .arg(QDir::toNativeSeparators(danado.archivo), danado.motivo);
-        if (!danado.apartadoEn.isEmpty())
-            texto += QStringLiteral("\nSe ha dejado aparte como\n%1").arg(QDir::toNativeSeparators(danado.apartadoEn));
-        else if (!danado.sinApartar.isEmpty())
-            texto += QStringLiteral("\nNo se puede dejar aparte (%1): sigue donde estaba.").arg(danado.sinApartar);
-        else
-            texto += QStringLiteral("\nSigue donde estaba.");
-        platform::ShowMessage(texto, this);
-    }
+    if (!revision.danados.isEmpty())
+        platform::ShowMessage(textoDanados(revision.danados), this);
     const QList<DiarioPedido::Pendiente> &pendientes = revision.pendientes;
     if (!pendientes.isEmpty()) {
         const long double total = Pedido::totalDe(pendientes);
@@ -818,6 +813,51 @@ void TForm1::ofrecerPedidos()
     }
     if (!revision.danados.isEmpty() || !pendientes.isEmpty())
         FormActivate();
+}
+
+// One box for all the files that cannot be read at a start: one file is told
+// in full, several one line each, under their folder.
+QString TForm1::textoDanados(const QList<DiarioPedido::Danado> &danados)
+{
+    if (danados.size() == 1) {
+        const DiarioPedido::Danado &danado = danados.front();
+        QString texto = danado.enParte ? QStringLiteral("No se pueden recuperar todas las líneas del pedido guardado en\n%1\n"
+                                                        "porque %2: se ofrecen las demás.")
+                                       : QStringLiteral("No se puede recuperar el pedido guardado en\n%1\nporque %2.");
+        texto = texto.arg(QDir::toNativeSeparators(danado.archivo), danado.motivo);
+        if (!danado.apartadoEn.isEmpty())
+            texto += (danado.enParte ? QStringLiteral("\nEl archivo, tal como estaba, se ha copiado aparte como\n%1")
+                                     : QStringLiteral("\nSe ha dejado aparte como\n%1"))
+                         .arg(QDir::toNativeSeparators(danado.apartadoEn));
+        else if (!danado.sinApartar.isEmpty())
+            texto += QStringLiteral("\nNo se puede dejar aparte (%1): sigue donde estaba.").arg(danado.sinApartar);
+        else
+            texto += QStringLiteral("\nSigue donde estaba.");
+        return texto;
+    }
+    // A box fits on the screen: the rest are counted.
+    constexpr qsizetype Nombrados = 12;
+    const QString carpeta = QFileInfo(danados.front().archivo).path();
+    QString texto = QStringLiteral("No se pueden recuperar %1 pedidos guardados en la carpeta\n%2")
+                        .arg(danados.size())
+                        .arg(QDir::toNativeSeparators(carpeta));
+    for (qsizetype i = 0; i < qMin(danados.size(), Nombrados); ++i) {
+        const DiarioPedido::Danado &danado = danados[i];
+        QString linea = QStringLiteral("\n- %1: %2").arg(QFileInfo(danado.archivo).fileName(), danado.motivo);
+        if (danado.enParte)
+            linea += QStringLiteral(" (se ofrecen las demás líneas)");
+        if (!danado.apartadoEn.isEmpty())
+            linea += (danado.enParte ? QStringLiteral("; copiado aparte como %1") : QStringLiteral("; dejado aparte como %1"))
+                         .arg(QFileInfo(danado.apartadoEn).fileName());
+        else if (!danado.sinApartar.isEmpty())
+            linea += QStringLiteral("; no se puede dejar aparte (%1): sigue donde estaba").arg(danado.sinApartar);
+        else
+            linea += QStringLiteral("; sigue donde estaba");
+        texto += linea;
+    }
+    if (danados.size() > Nombrados)
+        texto += QStringLiteral("\ny %1 más.").arg(danados.size() - Nombrados);
+    return texto;
 }
 
 QString TForm1::textoNumero(long double valor) const

@@ -81,6 +81,7 @@ private:
     void mostrarTotal();
     void avisarDiario(bool guardado);
     void terminarDiario();
+    [[nodiscard]] static QString textoDanados(const QList<DiarioPedido::Danado> &danados);
     void ofrecerPedidos();
     [[nodiscard]] bool confirmarCierre();
     void alTerminarSesion(QSessionManager &gestor);

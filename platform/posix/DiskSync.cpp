@@ -1,11 +1,14 @@
 #include "DiskSync.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -17,6 +20,34 @@ int SyncFolder(const QString &folder)
         return errno;
     const int error = ::fsync(handle) == 0 ? 0 : errno;
     ::close(handle);
+    return error;
+}
+
+bool FolderSyncUnsupported(int code)
+{
+    return code == EINVAL || code == ENOTSUP;
+}
+
+int MakeFolder(const QString &folder)
+{
+    const QByteArray name = QFile::encodeName(QDir::cleanPath(folder));
+    if (::mkdir(name.constData(), 0777) == 0)
+        return 0;
+    int error = errno;
+    if (error == ENOENT) {
+        const QString parent = QFileInfo(QDir::cleanPath(folder)).path();
+        if (parent == QDir::cleanPath(folder))
+            return error;
+        if (const int above = MakeFolder(parent); above != 0)
+            return above;
+        if (::mkdir(name.constData(), 0777) == 0)
+            return 0;
+        error = errno;
+    }
+    // Already there: a folder, or something else under its name.
+    struct stat info {};
+    if (error == EEXIST)
+        return ::stat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
     return error;
 }
 

@@ -31,10 +31,19 @@ LockedFile::Opened LockedFile::openExisting(const QString &path, qint64 sizeLimi
     close();
     m_error = 0;
     // O_NONBLOCK: a FIFO would wait for a writer, for ever.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         m_error = errno;
-        return m_error == ELOOP ? Opened::NotRegular : Opened::Failed;
+        if (m_error == ELOOP)
+            return Opened::NotRegular;
+        // Another user's file in a folder they share, which this one may
+        // not even read.
+        struct stat info {};
+        if (locking == Locking::Exclusive && (m_error == EACCES || m_error == EPERM)
+            && ::lstat(name.constData(), &info) == 0 && info.st_uid != ::geteuid())
+            return Opened::NotOwned;
+        return Opened::Failed;
     }
     m_handle = fd;
     struct stat info {};
@@ -47,6 +56,10 @@ LockedFile::Opened LockedFile::openExisting(const QString &path, qint64 sizeLimi
         return Opened::NotRegular;
     }
     m_size = info.st_size;
+    if (locking == Locking::Exclusive && info.st_uid != ::geteuid()) {
+        close();
+        return Opened::NotOwned;
+    }
     if (m_size > sizeLimit) {
         close();
         return Opened::TooLarge;
@@ -59,6 +72,15 @@ LockedFile::Opened LockedFile::openExisting(const QString &path, qint64 sizeLimi
     if (locked != Opened::Yes)
         close();
     return locked;
+}
+
+bool LockedFile::isAt(const QString &path) const
+{
+    struct stat open {};
+    struct stat named {};
+    return m_handle >= 0 && ::fstat(int(m_handle), &open) == 0 && open.st_nlink > 0
+           && ::lstat(QFile::encodeName(path).constData(), &named) == 0 && named.st_dev == open.st_dev
+           && named.st_ino == open.st_ino;
 }
 
 bool LockedFile::create(const QString &path)

@@ -43,9 +43,11 @@ QString SystemErrorText(int code)
     if (const QString known = knownText(code); !known.isEmpty())
         return known;
     // The system's own text, in Spanish where its catalogue has it.
+    // The locale's character type too: with the messages' alone, it stays
+    // "C", and every accented letter of the catalogue comes out as "?".
     QString text;
-    if (const locale_t spanish = ::newlocale(LC_MESSAGES_MASK, "es_ES.UTF-8", static_cast<locale_t>(nullptr))) {
-        text = QString::fromLocal8Bit(::strerror_l(code, spanish));
+    if (const locale_t spanish = ::newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, "es_ES.UTF-8", static_cast<locale_t>(nullptr))) {
+        text = QString::fromUtf8(::strerror_l(code, spanish));
         ::freelocale(spanish);
     } else {
         text = QString::fromLocal8Bit(std::strerror(code));

@@ -68,6 +68,33 @@ LockedFile::Opened LockedFile::openExisting(const QString &path, qint64 sizeLimi
     return locked;
 }
 
+// Removed (delete pending, while a handle stays open) or another file under
+// its name: the volume and file index of the name differ from the handle's.
+bool LockedFile::isAt(const QString &path) const
+{
+    if (m_handle == -1)
+        return false;
+    FILE_STANDARD_INFO standard{};
+    BY_HANDLE_FILE_INFORMATION open{};
+    if (!::GetFileInformationByHandleEx(asHandle(m_handle), FileStandardInfo, &standard, sizeof(standard))
+        || standard.DeletePending || !::GetFileInformationByHandle(asHandle(m_handle), &open))
+        return false;
+    const HANDLE named = ::CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
+                                       FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (named == INVALID_HANDLE_VALUE)
+        return false;
+    // Wine gives a volume of 0 for a handle whose file was renamed since it
+    // was opened, as every journal is: the volumes count where both are known.
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool same = ::GetFileInformationByHandle(named, &info)
+                      && (info.dwVolumeSerialNumber == open.dwVolumeSerialNumber || info.dwVolumeSerialNumber == 0
+                          || open.dwVolumeSerialNumber == 0)
+                      && info.nFileIndexHigh == open.nFileIndexHigh && info.nFileIndexLow == open.nFileIndexLow;
+    ::CloseHandle(named);
+    return same;
+}
+
 bool LockedFile::create(const QString &path)
 {
     close();

@@ -29,6 +29,12 @@ QString knownText(DWORD code)
     case ERROR_TOO_MANY_OPEN_FILES: return QStringLiteral("hay demasiados archivos abiertos");
     case ERROR_SHARING_VIOLATION: return QStringLiteral("el archivo está en uso");
     case ERROR_LOCK_VIOLATION: return QStringLiteral("otro programa tiene reservado el archivo");
+    case ERROR_DIRECTORY: return QStringLiteral("una parte de la ruta no es una carpeta");
+    // Network and other file systems that refuse a step, in Spanish on a
+    // system whose own texts are in another language too.
+    case ERROR_INVALID_PARAMETER: return QStringLiteral("el parámetro no es correcto");
+    case ERROR_INVALID_FUNCTION: return QStringLiteral("función incorrecta");
+    case ERROR_NOT_SUPPORTED: return QStringLiteral("no se admite la solicitud");
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY: return QStringLiteral("no queda memoria");
     default: return QString();

@@ -1,6 +1,7 @@
 // The order journal's reader on any bytes: it never fails but with a
-// reason, a journal it reads is written back to the same lines, and a line
-// written is read back as it was, or dropped whole when cut short.
+// reason, a journal it reads is written back to the same lines, the same
+// bytes with CR LF line ends read the same, and a line written is read back
+// as it was, or dropped whole when cut short.
 // The first byte chooses: bit 0, the checks of the bytes' lines are made
 // right first (else the fuzzer would seldom get past them); bit 1, the line
 // written is taken from the bytes as UTF-16; the rest, where the line's
@@ -49,14 +50,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t tam
     // Any bytes: lines, or a reason and none.
     const DiarioPedido::Lectura lectura = DiarioPedido::leerBytes(bytes);
     const QString entrada = QString::fromLatin1(bytes);
-    comprobar(lectura.motivo.isEmpty() || (lectura.lineas.isEmpty() && !lectura.ultimaRota),
+    comprobar(lectura.motivo.isEmpty() || (lectura.lineas.isEmpty() && lectura.danadas.isEmpty() && !lectura.ultimaRota),
               "una lectura fallida no da líneas", entrada, lectura.motivo);
+    // Damaged lines are named by their number, after the first line, once each.
+    bool enOrden = true;
+    for (qsizetype i = 0; i < lectura.danadas.size(); ++i)
+        enOrden = enOrden && lectura.danadas[i] > (i == 0 ? 1 : lectura.danadas[i - 1]);
+    comprobar(enOrden, "las líneas dañadas, en orden y tras la primera", entrada, lectura.motivo);
+    if (!bytes.contains('\r')) {
+        // As a Windows editor saves it.
+        const DiarioPedido::Lectura conCrLf = DiarioPedido::leerBytes(QByteArray(bytes).replace("\n", "\r\n"));
+        comprobar(conCrLf.motivo == lectura.motivo && conCrLf.lineas == lectura.lineas
+                      && conCrLf.danadas == lectura.danadas && conCrLf.ultimaRota == lectura.ultimaRota,
+                  "con CR LF se lee igual", entrada, textoLineas(conCrLf.lineas), textoLineas(lectura.lineas));
+    }
     if (lectura.motivo.isEmpty()) {
         QByteArray otra = DiarioPedido::cabecera();
         for (const DiarioPedido::Linea &linea : lectura.lineas)
             otra += DiarioPedido::registro(linea);
         const DiarioPedido::Lectura releida = DiarioPedido::leerBytes(otra);
-        comprobar(releida.motivo.isEmpty() && releida.lineas == lectura.lineas && !releida.ultimaRota,
+        comprobar(releida.motivo.isEmpty() && releida.lineas == lectura.lineas && releida.danadas.isEmpty()
+                      && !releida.ultimaRota,
                   "lo leído se escribe y se lee igual", entrada, textoLineas(releida.lineas),
                   textoLineas(lectura.lineas));
     }

@@ -270,6 +270,7 @@ void TestModeloPedido::restaurarDelMasAntiguo()
     QStringList mostradas;
     QList<bool> anotados;
     connect(&pedido, &Pedido::lineaAnadida, this, [&mostradas](const QString &texto) { mostradas << texto; });
+    connect(&pedido, &Pedido::lineasRestauradas, this, [&mostradas](const QStringList &textos) { mostradas << textos; });
     connect(&pedido, &Pedido::diarioAnotado, this, [&anotados](bool guardado) { anotados << guardado; });
     const DiarioPedido::Revision revision = pedido.revisar();
     QCOMPARE(revision.pendientes.size(), 3);

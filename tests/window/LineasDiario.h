@@ -7,10 +7,12 @@
 // A window of the journal tests: its order journaled in the given folder.
 // Not shown: the caller shows it once it is ready to answer the question
 // that a journal left in the folder brings.
-inline std::unique_ptr<TForm1> ventanaConDiario(const QString &carpeta, DiarioPedido::Gancho gancho = {})
+inline std::unique_ptr<TForm1> ventanaConDiario(const QString &carpeta, DiarioPedido::Gancho gancho = {},
+                                                DiarioPedido::Reloj reloj = {})
 {
     OpcionesVentana opciones = opcionesPrueba(carpeta);
     opciones.ganchoDiario = std::move(gancho);
+    opciones.relojDiario = std::move(reloj);
     return std::make_unique<TForm1>(nullptr, std::move(opciones));
 }
 

@@ -19,6 +19,10 @@
 // journals the tests' lines 1 to <lines>, then takes back the line at
 // <place> (from 0), writing and stopping at the steps of that as --restaurar
 // does.
+//   diario_hijo --revisar <journal folder>
+// reviews the orders left in the folder, as a start does, and writes
+// "P <line> | <line>..." for each order offered and "D <file>: <reason>" for
+// each file told, then ends: what another user sees in a folder they share.
 #include "LineasDiario.h"
 
 #include <cstdio>
@@ -100,10 +104,30 @@ void decir(const char *que, long n)
         pause();
 }
 
+void revisar(const QString &carpeta)
+{
+    DiarioPedido diario(carpeta);
+    const DiarioPedido::Revision revision = diario.revisar();
+    for (const DiarioPedido::Pendiente &pendiente : revision.pendientes) {
+        QStringList textos;
+        for (const DiarioPedido::Linea &linea : pendiente.lineas)
+            textos << linea.texto;
+        std::printf("P %s\n", qPrintable(textos.join(QStringLiteral(" | "))));
+    }
+    for (const DiarioPedido::Danado &danado : revision.danados)
+        std::printf("D %s: %s\n", qPrintable(danado.archivo), qPrintable(danado.motivo));
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (argc == 3 && std::string(argv[1]) == "--revisar") {
+        QCoreApplication app(argc, argv);
+        revisar(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
     if (argc == 5 && std::string(argv[1]) == "--restaurar") {
         QCoreApplication app(argc, argv);
         restaurar(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::string(argv[4]) == "apartar");

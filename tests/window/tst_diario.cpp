@@ -18,6 +18,10 @@
 #include <cerrno>
 #include <csignal>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -138,6 +142,23 @@ void dejarDiario(const QString &ruta, const QList<DiarioPedido::Linea> &lineas, 
     for (const DiarioPedido::Linea &linea : lineas)
         datos += DiarioPedido::registro(linea);
     escribirArchivo(ruta, datos);
+}
+
+// Makes a file immutable (chattr +i), or no longer; false where the file
+// system has no such flag.
+bool inmutable(const QString &ruta, bool si)
+{
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int banderas = 0;
+    bool hecho = ::ioctl(fd, FS_IOC_GETFLAGS, &banderas) == 0;
+    if (hecho) {
+        banderas = si ? banderas | FS_IMMUTABLE_FL : banderas & ~FS_IMMUTABLE_FL;
+        hecho = ::ioctl(fd, FS_IOC_SETFLAGS, &banderas) == 0;
+    }
+    ::close(fd);
+    return hecho;
 }
 
 // Where the restoring process was killed: before that step, or once done.
@@ -315,6 +336,21 @@ private slots:
     void matarAlRestaurar();
     void matarAlQuitar_data();
     void matarAlQuitar();
+
+    // Faults of the journal: the disk, the clock and other users, each
+    // with its ways of losing an order.
+    void empezarNuevoConElRelojAtrasado_data();
+    void empezarNuevoConElRelojAtrasado();
+    void borradoQueFalla_data();
+    void borradoQueFalla();
+    void diarioDesaparecido_data();
+    void diarioDesaparecido();
+    void lineasDanadas_data();
+    void lineasDanadas();
+    void carpetaSinSincronizar_data();
+    void carpetaSinSincronizar();
+    void variosDanados_data();
+    void variosDanados();
 
 private:
     QList<Mostrado> m_mostrado;
@@ -539,8 +575,8 @@ void TestDiario::danado_data()
     QTest::newRow("garbage") << QByteArray("\x7f" "ELF\x02\x01\n\x00\xff\xfe", 10)
                              << "no es un pedido guardado por este programa";
     QTest::newRow("check does not match") << DiarioPedido::cabecera() + otraCuenta << "su línea 2 está dañada";
-    QTest::newRow("line without its check") << DiarioPedido::cabecera() + bueno + "E104=E104= 1 = 12,5\n"
-                                            << "su línea 3 está dañada";
+    QTest::newRow("every line without its check") << DiarioPedido::cabecera() + "E104=E104= 1 = 12,5\n\n"
+                                                  << "sus líneas 2 y 3 están dañadas";
     QTest::newRow("torn line followed by a whole one")
         << DiarioPedido::cabecera() + bueno.left(10) + bueno << "su línea 2 está dañada";
     QByteArray otraCabecera = DiarioPedido::cabecera();
@@ -630,7 +666,8 @@ void TestDiario::carpetaSinEscrituraAvisaUnaVez()
         anadirLineaDiario(*ventana, n);
     QCOMPARE(respuestas.cajas().size(), 1);
     QCOMPARE(respuestas.cajas().front().texto,
-             QStringLiteral("No se puede guardar el pedido en la carpeta\n%1\n(no se puede crear la carpeta).\n"
+             QStringLiteral("No se puede guardar el pedido en la carpeta\n%1\n(no se puede crear la carpeta: una parte "
+                            "de la ruta no es una carpeta).\n"
                             "El pedido sigue en la ventana, pero si el programa termina antes de copiarlo, se perderá.")
                  .arg(debajo));
     QCOMPARE(memo(*ventana), m_mostrado[3].memo);
@@ -812,6 +849,8 @@ void TestDiario::discoQueFalla_data()
                                       << "el disco es de solo lectura";
     QTest::newRow("quota, twice") << int(DiarioPedido::Paso::Escribir) << EDQUOT << "24"
                                   << "se ha agotado el espacio de disco asignado al usuario";
+    QTest::newRow("folder cannot be made") << int(DiarioPedido::Paso::CrearCarpeta) << EACCES << "1"
+                                           << "no se puede crear la carpeta: permiso denegado";
 }
 
 // Lines the disk refuses are written with the next line it takes; the title
@@ -920,24 +959,59 @@ void TestDiario::restaurarSinDisco()
     QCOMPARE(lineasDe(memo(*siguiente)), esperadas);
 }
 
-// The journal of another user in the folder: read, restored and removed,
-// never written.
+// A data folder two users share: each is offered only their own orders, and
+// the other's, live or left behind, readable or not, are neither offered nor
+// told; they stay as they are.
 void TestDiario::deOtroUsuario()
 {
     if (::geteuid() != 0)
-        QSKIP("only root can give a file to another user");
+        QSKIP("only root can give a file to another user and run as that user");
+    constexpr uid_t Otro = 65534;
     QTemporaryDir carpeta;
-    const QString ruta = dejado(carpeta.path(), 1);
-    dejarDiario(ruta, {lineaFija(1), lineaFija(2)});
-    QCOMPARE(::chown(QFile::encodeName(ruta).constData(), 65534, 65534), 0);
-    QCOMPARE(::chmod(QFile::encodeName(ruta).constData(), 0400), 0);
+    QCOMPARE(::chmod(QFile::encodeName(carpeta.path()).constData(), 0777), 0);
+    const auto dejarDe = [&carpeta](int n, uid_t usuario, const QList<DiarioPedido::Linea> &lineas) {
+        const QString ruta = dejado(carpeta.path(), n);
+        dejarDiario(ruta, lineas);
+        const QByteArray nombre = QFile::encodeName(ruta);
+        if (::chown(nombre.constData(), usuario, usuario) != 0 || ::chmod(nombre.constData(), 0600) != 0)
+            qFatal("cannot give the journal to its user");
+        return ruta;
+    };
+    const QString nuestro = dejarDe(1, 0, {lineaFija(1)});
+    const QString vivo = dejarDe(2, 0, {lineaFija(2)});
+    const QString suyo = dejarDe(3, Otro, {lineaFija(3), lineaFija(4)});
+    // This user's window still running holds its journal.
+    const int abierto = ::open(QFile::encodeName(vivo).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(abierto >= 0);
+    const auto cerrar = qScopeGuard([abierto] { ::close(abierto); });
+    QCOMPARE(::flock(abierto, LOCK_EX | LOCK_NB), 0);
+
+    // The other user, who may not even read this one's journals, runs the
+    // program from a folder they can reach, wherever the build is.
+    QTemporaryDir programa;
+    const QString hijo = QDir(programa.path()).filePath(QStringLiteral("diario_hijo"));
+    QVERIFY(QFile::copy(desdeLaSuite(QStringLiteral(DIARIO_HIJO)), hijo));
+    QCOMPARE(::chmod(QFile::encodeName(programa.path()).constData(), 0755), 0);
+    QProcess otro;
+    otro.setChildProcessModifier([] {
+        if (::setgid(Otro) != 0 || ::setuid(Otro) != 0)
+            ::_exit(3);
+    });
+    otro.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    otro.start(hijo, {QStringLiteral("--revisar"), carpeta.path()});
+    QVERIFY(otro.waitForFinished(30000));
+    QCOMPARE(otro.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(otro.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+             QStringList{QStringLiteral("P ") + textos({lineaFija(3), lineaFija(4)}).join(QStringLiteral(" | "))});
 
     VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(), botones({QStringLiteral("Recuperar el pedido")}));
     auto ventana = ventanaConDiario(carpeta.path());
     mostrar(*ventana, respuestas, 1);
-    QCOMPARE(lineasDe(memo(*ventana)), textos({lineaFija(1), lineaFija(2)}));
-    QVERIFY(!QFile::exists(ruta));
-    QCOMPARE(textosDelDiario(carpeta.path()), textos({lineaFija(1), lineaFija(2)}));
+    QCOMPARE(respuestas.cajas().front().texto, pregunta(1, QStringLiteral("1,5")));
+    QCOMPARE(lineasDe(memo(*ventana)), textos({lineaFija(1)}));
+    QVERIFY(!QFile::exists(nuestro));
+    QCOMPARE(DiarioPedido::leer(suyo).lineas, (QList<DiarioPedido::Linea>{lineaFija(3), lineaFija(4)}));
+    QCOMPARE(DiarioPedido::leer(vivo).lineas, QList<DiarioPedido::Linea>{lineaFija(2)});
 }
 
 void TestDiario::noEsUnPedido_data()
@@ -1159,6 +1233,357 @@ void TestDiario::matarAlQuitar()
     // The kills fell on both sides of the moment the journal took it back.
     QVERIFY(conLaLinea > 0);
     QVERIFY(sinElla > 1);
+}
+
+void TestDiario::empezarNuevoConElRelojAtrasado_data()
+{
+    // How far behind the clock is when the order is set aside, and whether
+    // the five set aside before are an earlier version's (dated names only).
+    QTest::addColumn<int>("atrasoS");
+    QTest::addColumn<bool>("nombresAntiguos");
+
+    QTest::newRow("clock right") << 0 << false;
+    QTest::newRow("clock an hour behind, as after a change of time zone") << 3600 << false;
+    QTest::newRow("clock a day behind") << 86400 << false;
+    QTest::newRow("clock a day behind, orders set aside by an earlier version") << 86400 << true;
+}
+
+// Five orders set aside today, and one more set aside with the clock behind
+// (a time-zone or daylight-saving change, a PC booting with a wrong clock):
+// it is kept, as the question said, and the oldest of the five goes; set
+// aside later with the clock right, the next goes before it too.
+void TestDiario::empezarNuevoConElRelojAtrasado()
+{
+    QFETCH(int, atrasoS);
+    QFETCH(bool, nombresAntiguos);
+
+    QTemporaryDir carpeta;
+    QList<QStringList> apartadas;
+    for (int n = 1; n <= DiarioPedido::ApartadosGuardados; ++n) {
+        QList<DiarioPedido::Linea> lineas;
+        for (int i = 1; i <= n; ++i)
+            lineas << lineaFija(10 * n + i);
+        apartadas << textos(lineas);
+        if (nombresAntiguos) {
+            const QString fecha =
+                QDateTime::currentDateTime().addSecs(n).toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+            const QString nombre = QFileInfo(dejado(carpeta.path(), n)).fileName();
+            dejarDiario(QDir(carpeta.path()).filePath(QStringLiteral("apartado-%1-%2").arg(fecha, nombre)), lineas);
+            continue;
+        }
+        dejarDiario(dejado(carpeta.path(), n), lineas);
+        DiarioPedido diario(carpeta.path());
+        const DiarioPedido::Revision revision = diario.revisar();
+        QCOMPARE(revision.pendientes.size(), 1);
+        QVERIFY(diario.apartar(revision.pendientes));
+    }
+    QCOMPARE(archivos(carpeta.path(), QStringLiteral("apartado-*")).size(), DiarioPedido::ApartadosGuardados);
+    const QList<DiarioPedido::Linea> dejadas = {lineaFija(1), lineaFija(2)};
+    dejarDiario(dejado(carpeta.path(), 9), dejadas);
+
+    const QDateTime atrasado = QDateTime::currentDateTime().addSecs(-atrasoS);
+    VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(), botones({QStringLiteral("Empezar uno nuevo")}));
+    auto ventana = ventanaConDiario(carpeta.path(), {}, [atrasado] { return atrasado; });
+    mostrar(*ventana, respuestas, 1);
+    QCOMPARE(respuestas.cajas().front().texto, pregunta(2, QStringLiteral("4")));
+    const auto guardadas = [&carpeta] {
+        QList<QStringList> lineas;
+        for (const QString &nombre : archivos(carpeta.path(), QStringLiteral("apartado-*")))
+            lineas << textos(DiarioPedido::leer(QDir(carpeta.path()).filePath(nombre)).lineas);
+        std::sort(lineas.begin(), lineas.end());
+        return lineas;
+    };
+    QList<QStringList> esperadas = apartadas.mid(1);
+    esperadas << textos(dejadas);
+    std::sort(esperadas.begin(), esperadas.end());
+    QCOMPARE(guardadas(), esperadas);
+    ventana.reset();
+
+    // The clock put right, one more set aside: the oldest goes, not the one
+    // whose name the clock dated back.
+    const QList<DiarioPedido::Linea> otras = {lineaFija(3)};
+    dejarDiario(dejado(carpeta.path(), 10), otras);
+    VigiaCajas otra(VigiaCajas::Respuesta::dejar(), botones({QStringLiteral("Empezar uno nuevo")}));
+    auto siguiente = ventanaConDiario(carpeta.path());
+    mostrar(*siguiente, otra, 1);
+    esperadas = apartadas.mid(2);
+    esperadas << textos(dejadas) << textos(otras);
+    std::sort(esperadas.begin(), esperadas.end());
+    QCOMPARE(guardadas(), esperadas);
+}
+
+void TestDiario::borradoQueFalla_data()
+{
+    // Whether the window is closed without copying (else killed), whether
+    // the next start cannot remove the journal either, and whether it is
+    // an immutable file (else the disk refuses through the test hook).
+    QTest::addColumn<bool>("cerrar");
+    QTest::addColumn<bool>("otraVez");
+    QTest::addColumn<bool>("esInmutable");
+
+    QTest::newRow("killed, removed at the next start") << false << false << false;
+    QTest::newRow("closed without copying, removed at the next start") << true << false << false;
+    QTest::newRow("killed, not removable at the next start either") << false << true << false;
+    QTest::newRow("an immutable file, killed, still immutable at the next start") << false << true << true;
+}
+
+// A restored journal that cannot be removed (an immutable file, a share that
+// refuses): the user is told once, the order goes on, and the next start
+// offers it once, with every line, until the old journal can go.
+void TestDiario::borradoQueFalla()
+{
+    QFETCH(bool, cerrar);
+    QFETCH(bool, otraVez);
+    QFETCH(bool, esInmutable);
+
+    QTemporaryDir carpeta;
+    const QString viejo = dejado(carpeta.path(), 1);
+    const QList<DiarioPedido::Linea> dejadas = {lineaFija(1), lineaFija(2)};
+    dejarDiario(viejo, dejadas);
+    bool falla = true;
+    const auto gancho = [&falla, esInmutable](DiarioPedido::Paso p) {
+        return falla && !esInmutable && p == DiarioPedido::Paso::Borrar ? EPERM : 0;
+    };
+    if (esInmutable && !inmutable(viejo, true))
+        QSKIP("the file system here has no immutable files, or the suite may not make one");
+    const auto devolver = qScopeGuard([&] { inmutable(viejo, false); });
+    const QString aviso = QStringLiteral("No se puede borrar el pedido anterior\n%1\n(permiso denegado), cuyas líneas ya "
+                                         "están en el pedido de esta ventana: se intentará otra vez con cada línea nueva.");
+    auto ventana = ventanaConDiario(carpeta.path(), gancho);
+    {
+        VigiaCajas respuestas(VigiaCajas::Respuesta::aceptar(), botones({QStringLiteral("Recuperar el pedido")}));
+        mostrar(*ventana, respuestas, 2);
+        QCOMPARE(respuestas.cajas()[1].texto, aviso.arg(viejo));
+    }
+    QVERIFY(!ventana->windowTitle().endsWith(QStringLiteral(" (pedido sin guardar en disco)")));
+    {
+        VigiaCajas ninguna;
+        anadirLineaDiario(*ventana, 1);
+        QCOMPARE(ninguna.cajas().size(), 0);
+    }
+    const QStringList esperadas = lineasDe(memo(*ventana));
+    QCOMPARE(esperadas.size(), 3);
+    if (cerrar) {
+        VigiaCajas cierre(VigiaCajas::Respuesta::aceptar(), botones({QStringLiteral("Cerrar sin copiar")}));
+        QVERIFY(ventana->close());
+        QCOMPARE(cierre.cajas().size(), 2);
+        QVERIFY(cierre.cajas()[1].texto.endsWith(
+            QStringLiteral("Se ofrecerá otra vez la próxima vez que se abra el programa.")));
+    }
+    ventana.reset();
+    QVERIFY(QFile::exists(viejo));
+
+    falla = otraVez;
+    for (int inicio = 1; inicio <= (otraVez ? 2 : 1); ++inicio) {
+        VigiaCajas respuestas(VigiaCajas::Respuesta::aceptar(), botones({QStringLiteral("Recuperar el pedido")}));
+        auto siguiente = ventanaConDiario(carpeta.path(), gancho);
+        mostrar(*siguiente, respuestas, falla ? 2 : 1);
+        QCOMPARE(respuestas.cajas().front().texto, pregunta(3, total(*siguiente)));
+        QCOMPARE(lineasDe(memo(*siguiente)), esperadas);
+        if (falla) {
+            QVERIFY(respuestas.cajas()[1].texto.contains(aviso.arg(viejo)));
+            QVERIFY(QFile::exists(viejo));
+            QVERIFY(!esInmutable || inmutable(viejo, false));
+        } else {
+            QVERIFY(!QFile::exists(viejo));
+            QCOMPARE(textosDelDiario(carpeta.path()), esperadas);
+        }
+        falla = false;
+    }
+}
+
+void TestDiario::diarioDesaparecido_data()
+{
+    QTest::addColumn<QString>("que");
+
+    QTest::newRow("the journal removed") << "archivo";
+    QTest::newRow("the data folder removed") << "carpeta";
+    QTest::newRow("the journal replaced by a copy of itself") << "copia";
+}
+
+// The window's journal removed or replaced from outside the program while it
+// runs: the next line notices, writes the whole order again and says so;
+// ended by a crash, the next start offers every line once.
+void TestDiario::diarioDesaparecido()
+{
+    QFETCH(QString, que);
+
+    QTemporaryDir base;
+    const QString carpeta = QDir(base.path()).filePath(QStringLiteral("datos"));
+    auto ventana = ventanaConDiario(carpeta);
+    {
+        VigiaCajas ninguna;
+        mostrar(*ventana, ninguna, 0);
+    }
+    const QString titulo = ventana->windowTitle();
+    anadirLineaDiario(*ventana, 1);
+    QCOMPARE(diarios(carpeta).size(), 1);
+    const QString primero = QDir(carpeta).filePath(diarios(carpeta).front());
+    if (que == u"archivo") {
+        QVERIFY(QFile::remove(primero));
+    } else if (que == u"carpeta") {
+        QVERIFY(QDir(carpeta).removeRecursively());
+    } else {
+        const QString copia = QDir(base.path()).filePath(QStringLiteral("copia"));
+        escribirArchivo(copia, contenido(primero));
+        QCOMPARE(::rename(QFile::encodeName(copia).constData(), QFile::encodeName(primero).constData()), 0);
+    }
+    {
+        VigiaCajas avisos;
+        anadirLineaDiario(*ventana, 2);
+        anadirLineaDiario(*ventana, 3);
+        QCOMPARE(avisos.cajas().size(), 1);
+        QCOMPARE(avisos.cajas().front().texto,
+                 QStringLiteral("El archivo del pedido\n%1\nya no estaba en el disco (se ha borrado o cambiado desde fuera "
+                                "del programa): se ha guardado otra vez con todas sus líneas.")
+                     .arg(primero));
+    }
+    QCOMPARE(ventana->windowTitle(), titulo);
+    const QString mostrado = memo(*ventana);
+    ventana.reset();
+
+    VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(), botones({QStringLiteral("Recuperar el pedido")}));
+    auto siguiente = ventanaConDiario(carpeta);
+    mostrar(*siguiente, respuestas, 1);
+    QCOMPARE(respuestas.cajas().front().texto, pregunta(3, total(*siguiente)));
+    QCOMPARE(memo(*siguiente), mostrado);
+}
+
+void TestDiario::lineasDanadas_data()
+{
+    QTest::addColumn<QByteArray>("datos");
+    QTest::addColumn<QList<int>>("ofrecidas");
+    QTest::addColumn<QString>("motivo");
+
+    QList<QByteArray> registros;
+    for (int n = 1; n <= 4; ++n)
+        registros << DiarioPedido::registro(lineaFija(n));
+    const auto unir = [](const QList<QByteArray> &lineas) { return DiarioPedido::cabecera() + lineas.join(); };
+    const auto crlf = [](QByteArray datos) { return datos.replace("\n", "\r\n"); };
+    QList<QByteArray> otraCuenta = registros;
+    otraCuenta[2].replace("R3=", "R8=");
+    QList<QByteArray> sinComprobacion = registros;
+    sinComprobacion[1] = "R2=K2= 1 = 2,5\n";
+    QList<QByteArray> dos = otraCuenta;
+    dos[0] = registros[0].left(12) + '\n';
+
+    QTest::newRow("one bad check among good lines") << unir(otraCuenta) << QList<int>{1, 2, 4} << "su línea 4 está dañada";
+    QTest::newRow("a line without its check among good lines")
+        << unir(sinComprobacion) << QList<int>{1, 3, 4} << "su línea 3 está dañada";
+    QTest::newRow("two damaged lines") << unir(dos) << QList<int>{2, 4} << "sus líneas 2 y 4 están dañadas";
+    QTest::newRow("CR LF line ends") << crlf(unir(registros)) << QList<int>{1, 2, 3, 4} << QString();
+    QTest::newRow("CR LF line ends and one bad check")
+        << crlf(unir(otraCuenta)) << QList<int>{1, 2, 4} << "su línea 4 está dañada";
+    QTest::newRow("CR LF line ends, the last line cut")
+        << crlf(unir(registros)).chopped(4) << QList<int>{1, 2, 3} << QString();
+}
+
+// A journal with damaged lines (a bad check, a hand edit) or with the line
+// ends of a Windows editor: its good lines are offered, the damaged ones
+// named, and the file as it was is kept aside.
+void TestDiario::lineasDanadas()
+{
+    QFETCH(QByteArray, datos);
+    QFETCH(QList<int>, ofrecidas);
+    QFETCH(QString, motivo);
+
+    QTemporaryDir carpeta;
+    const QString ruta = dejado(carpeta.path(), 1);
+    escribirArchivo(ruta, datos);
+    QStringList esperadas;
+    for (const int n : ofrecidas)
+        esperadas << lineaFija(n).texto;
+
+    VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(),
+                          botones(motivo.isEmpty() ? QStringList{QStringLiteral("Recuperar el pedido")}
+                                                   : QStringList{QStringLiteral("OK"), QStringLiteral("Recuperar el pedido")}));
+    auto ventana = ventanaConDiario(carpeta.path());
+    mostrar(*ventana, respuestas, motivo.isEmpty() ? 1 : 2);
+    const QStringList copias = archivos(carpeta.path(), QStringLiteral("danado-*"));
+    QCOMPARE(copias.size(), motivo.isEmpty() ? 0 : 1);
+    if (!motivo.isEmpty()) {
+        const QString copia = QDir(carpeta.path()).filePath(copias.front());
+        QCOMPARE(respuestas.cajas().front().texto,
+                 QStringLiteral("No se pueden recuperar todas las líneas del pedido guardado en\n%1\nporque %2: se "
+                                "ofrecen las demás.\nEl archivo, tal como estaba, se ha copiado aparte como\n%3")
+                     .arg(ruta, motivo, copia));
+        QCOMPARE(contenido(copia), datos);
+    }
+    QCOMPARE(respuestas.cajas().last().texto, pregunta(int(esperadas.size()), total(*ventana)));
+    QCOMPARE(lineasDe(memo(*ventana)), esperadas);
+    QVERIFY(!QFile::exists(ruta));
+    QCOMPARE(textosDelDiario(carpeta.path()), esperadas);
+}
+
+void TestDiario::carpetaSinSincronizar_data()
+{
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<bool>("guardado");
+
+    QTest::newRow("EINVAL, as some network and FUSE file systems give") << EINVAL << true;
+    QTest::newRow("not supported") << ENOTSUP << true;
+    QTest::newRow("an input/output error still fails") << EIO << false;
+}
+
+// A folder whose file system cannot sync it at all: the journal works there,
+// on the file's own sync; a real failure of the sync is still one.
+void TestDiario::carpetaSinSincronizar()
+{
+    QFETCH(int, codigo);
+    QFETCH(bool, guardado);
+
+    QTemporaryDir carpeta;
+    auto ventana = ventanaConDiario(carpeta.path(), [codigo](DiarioPedido::Paso p) {
+        return p == DiarioPedido::Paso::SincronizarCarpeta ? codigo : 0;
+    });
+    {
+        VigiaCajas ninguna;
+        mostrar(*ventana, ninguna, 0);
+    }
+    VigiaCajas avisos;
+    for (int n = 1; n <= 3; ++n)
+        anadirLineaDiario(*ventana, n);
+    QCOMPARE(avisos.cajas().size(), guardado ? 0 : 1);
+    QCOMPARE(ventana->windowTitle().endsWith(QStringLiteral(" (pedido sin guardar en disco)")), !guardado);
+    QCOMPARE(textosDelDiario(carpeta.path()), guardado ? lineasDe(memo(*ventana)) : QStringList{"0 journals"});
+}
+
+void TestDiario::variosDanados_data()
+{
+    QTest::addColumn<int>("danados");
+
+    QTest::newRow("two, each named") << 2;
+    QTest::newRow("twenty, twelve named and the rest counted") << 20;
+}
+
+// Many files that cannot be read at one start: one box lists them all.
+void TestDiario::variosDanados()
+{
+    QFETCH(int, danados);
+
+    QTemporaryDir carpeta;
+    for (int n = 1; n <= danados; ++n)
+        escribirArchivo(dejado(carpeta.path(), n), "no es un pedido\n");
+    dejarDiario(dejado(carpeta.path(), danados + 1), {lineaFija(1)});
+
+    VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(),
+                          botones({QStringLiteral("OK"), QStringLiteral("Recuperar el pedido")}));
+    auto ventana = ventanaConDiario(carpeta.path());
+    mostrar(*ventana, respuestas, 2);
+    QString esperado =
+        QStringLiteral("No se pueden recuperar %1 pedidos guardados en la carpeta\n%2").arg(danados).arg(carpeta.path());
+    for (int n = 1; n <= qMin(danados, 12); ++n) {
+        const QString nombre = QFileInfo(dejado(carpeta.path(), n)).fileName();
+        const QStringList aparte = archivos(carpeta.path(), QStringLiteral("danado-*-") + nombre);
+        QCOMPARE(aparte.size(), 1);
+        esperado += QStringLiteral("\n- %1: no es un pedido guardado por este programa; dejado aparte como %2")
+                        .arg(nombre, aparte.front());
+    }
+    if (danados > 12)
+        esperado += QStringLiteral("\ny %1 más.").arg(danados - 12);
+    QCOMPARE(respuestas.cajas().front().texto, esperado);
+    QCOMPARE(archivos(carpeta.path(), QStringLiteral("danado-*")).size(), danados);
+    QCOMPARE(lineasDe(memo(*ventana)), textos({lineaFija(1)}));
 }
 
 VENTANA_TEST_MAIN(TestDiario)

@@ -43,7 +43,12 @@ void MemoPedido::changeEvent(QEvent *event)
 
 void MemoPedido::anadirLinea(const QString &linea)
 {
-    appendPlainText(linea);
+    anadirLineas({linea});
+}
+
+void MemoPedido::anadirLineas(const QStringList &lineas)
+{
+    appendPlainText(lineas.join(u'\n'));
     QTextCursor cursor = textCursor();
     cursor.movePosition(QTextCursor::End);
     cursor.movePosition(QTextCursor::StartOfBlock);

@@ -22,6 +22,8 @@ public:
     // The line the caret is on, when no more than that line is selected; -1
     // when the memo is empty or the selection spans several lines.
     [[nodiscard]] qsizetype lineaDelCursor() const;
+    // Many lines at once, as one edit: the editor lays the text out once.
+    void anadirLineas(const QStringList &lineas);
 
 signals:
     void dobleClic();
