@@ -178,10 +178,8 @@ void TestPaginasHostiles::paginaHostil()
     QTRY_COMPARE_WITH_TIMEOUT(titulo(), QStringLiteral("Hostil"), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(servidor.pedidas().contains(carpeta + QStringLiteral("hecha.png")), 30000);
 
-    // The renderer is held to its memory.
     const qint64 pid = pidRenderizador(pane);
     QVERIFY(pid > 0);
-    QCOMPARE_LE(limiteDatos(pid), qint64(1) << 30);
 
     // What the page or its renderer does meanwhile.
     switch (renderizador) {
@@ -233,6 +231,8 @@ void TestPaginasHostiles::paginaHostil()
                                   carpeta + buscada + QStringLiteral(".html")};
     QCOMPARE(QSet<QString>(servidor.pedidas().cbegin(), servidor.pedidas().cend()), esperadas);
     QCOMPARE(abiertas(), QString());
+    // The renderer, a new one after a crash or a hang, is held to its memory.
+    QCOMPARE_LE(limiteDatos(pidRenderizador(pane)), qint64(1) << 30);
     if (renderizador == Renderizador::Detener)
         ::kill(pid_t(pid), SIGKILL); // if it were still there
     cerrarVentana(ventana);
