@@ -30,9 +30,9 @@ constexpr char kPreguntaSalida[] = "Are you sure you want to leave this page? Ch
 PaginaProducto::PaginaProducto(QWebEngineProfile *perfil, QWidget *vista)
     : QWebEnginePage(perfil, vista)
     , m_vista(vista)
-    , m_filtro(new FiltroPeticiones(this))
+    , m_filtro(perfil->findChild<FiltroPeticiones *>(QString(), Qt::FindDirectChildrenOnly))
 {
-    setUrlRequestInterceptor(m_filtro);
+    Q_ASSERT(m_filtro != nullptr);
     // Nothing the page asks for is granted, and the clerk is asked nothing.
     connect(this, &QWebEnginePage::featurePermissionRequested, this,
             [this](const QUrl &origen, Feature permiso) { setFeaturePermission(origen, permiso, PermissionDeniedByUser); });
@@ -97,6 +97,10 @@ void PaginaProducto::prepararPerfil(QWebEngineProfile *perfil)
     };
     for (const auto &[ajuste, valor] : ajustes)
         perfil->settings()->setAttribute(ajuste, valor);
+    // On the profile, not the page: a page's own filter never sees a service
+    // worker's script, nor what the worker fetches. The pane is the profile's
+    // one page, which tells the filter its site.
+    perfil->setUrlRequestInterceptor(new FiltroPeticiones(perfil));
     // Nothing is downloaded.
     connect(perfil, &QWebEngineProfile::downloadRequested, perfil,
             [](QWebEngineDownloadRequest *descarga) { descarga->cancel(); });

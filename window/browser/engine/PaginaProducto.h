@@ -32,8 +32,9 @@ public:
 
     PaginaProducto(QWebEngineProfile *perfil, QWidget *vista);
 
-    // The settings of every page of the profile: only what a page of a
-    // picture, references and a table needs.
+    // The settings of every page of the profile, only what a page of a
+    // picture, references and a table needs, and its request filter: before
+    // the profile's first page.
     static void prepararPerfil(QWebEngineProfile *perfil);
 
     [[nodiscard]] static bool esWeb(const QUrl &url);
