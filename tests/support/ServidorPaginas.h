@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <chrono>
 #include <tuple>
@@ -46,11 +47,15 @@ public:
         m_propias.insert(ruta, {contenido, tipo});
     }
 
+    // The path's answer comes that late, as from a slow site.
+    void retrasar(const QString &ruta, int ms) { m_retrasos.insert(ruta, ms); }
+
     void olvidar()
     {
         m_pedidas.clear();
         m_primeraNs = -1;
         m_propias.clear();
+        m_retrasos.clear();
     }
 
 private:
@@ -68,12 +73,16 @@ private:
         QByteArray tipo = "text/html";
         if (const auto propia = m_propias.constFind(QString::fromLatin1(ruta)); propia != m_propias.cend())
             std::tie(pagina, tipo) = *propia;
-        s->write("HTTP/1.0 200 OK\r\nContent-Type: " + tipo + "\r\nContent-Length: " + QByteArray::number(pagina.size())
-                 + "\r\nConnection: close\r\n\r\n" + pagina);
-        s->disconnectFromHost();
+        const QByteArray respuesta = "HTTP/1.0 200 OK\r\nContent-Type: " + tipo + "\r\nContent-Length: "
+                                     + QByteArray::number(pagina.size()) + "\r\nConnection: close\r\n\r\n" + pagina;
+        QTimer::singleShot(m_retrasos.value(QString::fromLatin1(ruta)), s, [s, respuesta] {
+            s->write(respuesta);
+            s->disconnectFromHost();
+        });
     }
 
     QStringList m_pedidas;
     QHash<QString, std::pair<QByteArray, QByteArray>> m_propias;
+    QHash<QString, int> m_retrasos;
     long long m_primeraNs = -1;
 };

@@ -57,6 +57,7 @@ private slots:
     void initTestCase();
     void paginaHostil_data();
     void paginaHostil();
+    void paginaLentaSinCuelgue();
 
 private:
     // The calls the page got through to the desktop's opener.
@@ -235,6 +236,31 @@ void TestPaginasHostiles::paginaHostil()
     QCOMPARE_LE(limiteDatos(pidRenderizador(pane)), qint64(1) << 30);
     if (renderizador == Renderizador::Detener)
         ::kill(pid_t(pid), SIGKILL); // if it were still there
+    cerrarVentana(ventana);
+}
+
+// A slow site is not a hung renderer: the page comes when it comes, in the
+// renderer that asked for it, however long past the renderer's time limit.
+void TestPaginasHostiles::paginaLentaSinCuelgue()
+{
+    servidor.olvidar();
+    const QString buscada = QString::fromUtf8(BombasIncorporadas[1].codigo);
+    servidor.retrasar(QStringLiteral("/images/bombasagua/") + buscada + QStringLiteral(".html"), 7000);
+    auto ventana = std::make_unique<VentanaPrueba>(&BombasIncorporadas, servidor.urlBase());
+    auto *pane = ventana->control<NavegadorWeb>("WebBrowser1");
+    const auto titulo = [pane] { return pane->vista()->property("title").toString(); };
+    VentanaPrueba::pegar(ventana->marca(), QStringLiteral("Todas"));
+    VentanaPrueba::pegar(ventana->referencia(), QString());
+    ventana->pulsar("Button2");
+    QTRY_COMPARE_WITH_TIMEOUT(titulo(), QStringLiteral("Bomba ") + QString::fromUtf8(BombasIncorporadas[0].codigo),
+                              30000);
+    const qint64 pid = pidRenderizador(pane);
+    QVERIFY(pid > 0);
+
+    ventana->pulsarEntrada(1);
+    QTRY_COMPARE_WITH_TIMEOUT(titulo(), QStringLiteral("Bomba ") + buscada, 30000);
+    QCOMPARE(pidRenderizador(pane), pid);
+    QCOMPARE(servidor.pedidas().count(QStringLiteral("/images/bombasagua/") + buscada + QStringLiteral(".html")), 1);
     cerrarVentana(ventana);
 }
 
