@@ -54,7 +54,7 @@ PaginaProducto::PaginaProducto(QWebEngineProfile *perfil, QWidget *vista)
         history()->clear();
     });
     connect(this, &QWebEnginePage::renderProcessTerminated, this,
-            [this](RenderProcessTerminationStatus estado, int) { alTerminarRenderizador(estado); });
+            &PaginaProducto::alTerminarRenderizador);
     // A renderer that grows without end would take the clerk's machine with
     // it. The engine may hand a page a renderer it started beforehand, and
     // tells which once the page is in it.
@@ -151,7 +151,7 @@ void PaginaProducto::comprobarRenderizador()
     ::kill(pid_t(pid), SIGKILL);
 }
 
-void PaginaProducto::alTerminarRenderizador(RenderProcessTerminationStatus)
+void PaginaProducto::alTerminarRenderizador()
 {
     if (m_recargar) {
         m_recargar = false;

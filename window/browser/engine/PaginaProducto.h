@@ -61,7 +61,7 @@ protected:
 private:
     void limitarMemoria(qint64 pid);
     void comprobarRenderizador();
-    void alTerminarRenderizador(RenderProcessTerminationStatus estado);
+    void alTerminarRenderizador();
     void mostrarAviso();
 
     QWidget *m_vista;
