@@ -5,6 +5,8 @@
 #include "NavegadorWeb.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QBuffer>
+#include <QImage>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QRegularExpression>
@@ -67,6 +69,7 @@ private slots:
     void init() { servidor.olvidar(); }
     void paginasDeLasBombasPulsadas_data();
     void paginasDeLasBombasPulsadas();
+    void menuDeLaPagina_data();
     void menuDeLaPagina();
     void panelUnaParadaDelTabulador();
 
@@ -139,29 +142,57 @@ void TestNavegador::paginasDeLasBombasPulsadas()
 }
 
 // The page's context menu, in Spanish, offers only what makes sense in a
-// pane of the window: going back and forth and reloading, no source view, no
-// saving, no other windows.
+// pane of the window: reloading and the editing actions; no going back or
+// forth, which would show another pump under the current one's fields, no
+// source view, no saving, no other windows. Opened over the page, a link,
+// a picture and a text field.
+void TestNavegador::menuDeLaPagina_data()
+{
+    QTest::addColumn<QPoint>("punto");
+    QTest::addColumn<QStringList>("textos");
+    QTest::newRow("page") << QPoint(300, 300) << QStringList{"Recargar"};
+    QTest::newRow("link") << QPoint(30, 20) << QStringList{"Recargar", "Copiar la dirección del enlace"};
+    QTest::newRow("picture") << QPoint(30, 70)
+                             << QStringList{"Recargar", "Copiar la imagen", "Copiar la dirección de la imagen"};
+    QTest::newRow("text field") << QPoint(30, 130)
+                                << QStringList{"Deshacer", "Rehacer", "Cortar", "Copiar", "Pegar", "Pegar sin formato",
+                                               "Seleccionar todo"};
+}
+
 void TestNavegador::menuDeLaPagina()
 {
-    const QString base = servidor.urlBase();
-    VentanaPrueba ventana(&BombasIncorporadas, base);
+    QFETCH(QPoint, punto);
+    QFETCH(QStringList, textos);
+    const QString codigo = QString::fromUtf8(BombasIncorporadas[0].codigo);
+    QImage foto(40, 20, QImage::Format_RGB32);
+    foto.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(foto.save(&buffer, "PNG"));
+    servidor.servir(QStringLiteral("/images/bombasagua/foto.png"), png, "image/png");
+    servidor.servir(QStringLiteral("/images/bombasagua/") + codigo + QStringLiteral(".html"),
+                    "<html><head><title>Bomba</title><style>* { margin: 0; } body > * { position: absolute; left: 10px; }"
+                    "</style></head><body><a href=\"#ref\" style=\"top: 10px\">Referencias</a>"
+                    "<img src=\"foto.png\" style=\"top: 50px; width: 80px; height: 40px\">"
+                    "<input style=\"top: 120px\" value=\"E104\"></body></html>");
+    VentanaPrueba ventana(&BombasIncorporadas, servidor.urlBase());
     auto *pane = ventana.control<NavegadorWeb>("WebBrowser1");
     VentanaPrueba::pegar(ventana.referencia(), QString());
     ventana.pulsar("Button2");
-    const QString codigo = QString::fromUtf8(BombasIncorporadas[0].codigo);
-    QTRY_COMPARE_WITH_TIMEOUT(pane->vista()->property("title").toString(), QStringLiteral("Bomba ") + codigo, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(pane->vista()->property("title").toString(), QStringLiteral("Bomba"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(servidor.pedidas().contains(QStringLiteral("/images/bombasagua/foto.png")), 30000);
 
     UsuarioX11 usuario;
-    QVERIFY(usuario.clic(pane, QPoint(300, 300), Qt::RightButton));
+    QVERIFY(usuario.clic(pane, punto, Qt::RightButton));
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr, 10000);
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    QStringList textos;
+    QStringList vistos;
     for (const QAction *accion : menu->actions()) {
         if (accion->isVisible() && !accion->isSeparator())
-            textos << accion->text().remove(u'&');
+            vistos << accion->text().remove(u'&');
     }
     menu->close();
-    QCOMPARE(textos, (QStringList{"Atrás", "Adelante", "Recargar"}));
+    QCOMPARE(vistos, textos);
 }
 
 // The pane is one stop of the window's Tab round, both ways: the page's

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 #include <oaidl.h>
+#include <urlmon.h>
 
 namespace {
 
@@ -21,6 +22,18 @@ const QString kEmulacion = QStringLiteral(
 constexpr int kModoMasNuevo = 11001;
 
 const char *const kSinControl = "sinControl";
+
+// The control's own limits, for this process only (nothing in the registry):
+// no prompt() box, no pop-up windows, no download the user did not start, no
+// script-made window placed over others, no step from the Internet to a
+// zone with more rights, no user name and password in an address, and none
+// of the old protocols that reach the system (mk:, telnet:).
+constexpr INTERNETFEATURELIST kLimites[] = {
+    FEATURE_BLOCK_INPUT_PROMPTS,  FEATURE_WEBOC_POPUPMANAGEMENT,          FEATURE_RESTRICT_FILEDOWNLOAD,
+    FEATURE_WINDOW_RESTRICTIONS,  FEATURE_ZONE_ELEVATION,                 FEATURE_HTTP_USERNAME_PASSWORD_DISABLE,
+    FEATURE_DISABLE_MK_PROTOCOL,  FEATURE_DISABLE_TELNET_PROTOCOL,        FEATURE_RESTRICT_ACTIVEXINSTALL,
+    FEATURE_SAFE_BINDTOOBJECT,
+};
 
 // COM passes an event's arguments last first; a by-reference VARIANT_BOOL
 // set to true cancels what the event announces.
@@ -57,6 +70,8 @@ void MotorExplorador::iniciar()
     const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     if (emulacion.value(programa).toInt() != kModoMasNuevo)
         emulacion.setValue(programa, kModoMasNuevo);
+    for (const INTERNETFEATURELIST limite : kLimites)
+        CoInternetSetFeatureEnabled(limite, SET_FEATURE_ON_PROCESS, TRUE);
 }
 
 // A missing control is told in the pane, not as an error.
@@ -98,13 +113,17 @@ void MotorExplorador::cargar(QWidget *vista, const QUrl &url)
 void MotorExplorador::alEvento(const QString &nombre, int cuenta, void *argumentos)
 {
     // BeforeNavigate2(pDisp, URL, Flags, TargetFrameName, PostData, Headers, Cancel):
-    // the page, its frames and their scripts stay within the product pages.
-    // The control's own pages (about:, res: for a page that failed) pass.
+    // the page, its frames and their scripts stay within the product pages,
+    // over http(s); any other scheme (mailto:, tel:, ms-settings:...) is
+    // cancelled before the control hands it to the system. The control's own
+    // pages (an empty about:blank, res: for a page that failed) pass; other
+    // about: addresses carry a page's own markup.
     if (nombre.startsWith(QLatin1String("BeforeNavigate2(")) && cuenta == 7) {
         const QUrl destino(texto(argumento(argumentos, cuenta, 1)));
         const QString esquema = destino.scheme();
-        const bool propia = esquema == QLatin1String("about") || esquema == QLatin1String("res");
-        const bool enLaBase = !m_base.isEmpty() && m_base.isParentOf(destino);
+        const bool propia = destino == QUrl(QStringLiteral("about:blank")) || esquema == QLatin1String("res");
+        const bool web = esquema == QLatin1String("http") || esquema == QLatin1String("https");
+        const bool enLaBase = web && !m_base.isEmpty() && m_base.isParentOf(destino);
         if (!propia && !enLaBase)
             cancelar(argumento(argumentos, cuenta, 6));
         return;

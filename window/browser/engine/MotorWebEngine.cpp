@@ -1,6 +1,7 @@
 #include "MotorWebEngine.h"
 
 #include "MenuPagina.h"
+#include "PaginaProducto.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -35,13 +36,14 @@ void MotorWebEngine::iniciar()
     m_perfil = new QWebEngineProfile(qApp);
     // The pane shows no page icon: asking the site for one is traffic for nothing.
     m_perfil->settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    PaginaProducto::prepararPerfil(m_perfil);
 }
 
 QWidget *MotorWebEngine::crearVista(QWidget *parent)
 {
     iniciar();
     auto *vista = new QWebEngineView(parent);
-    auto *pagina = new QWebEnginePage(m_perfil, vista);
+    auto *pagina = new PaginaProducto(m_perfil, vista);
     vista->setPage(pagina);
     prepararMenuPagina(pagina);
     return vista;
@@ -49,8 +51,10 @@ QWidget *MotorWebEngine::crearVista(QWidget *parent)
 
 void MotorWebEngine::cargar(QWidget *vista, const QUrl &url)
 {
-    if (auto *web = qobject_cast<QWebEngineView *>(vista))
-        web->load(url);
+    if (auto *web = qobject_cast<QWebEngineView *>(vista)) {
+        if (auto *pagina = qobject_cast<PaginaProducto *>(web->page()))
+            pagina->cargarProducto(url);
+    }
 }
 
 bool MotorWebEngine::alTerminarCarga(QWidget *vista, std::function<void(bool)> aviso)
@@ -58,6 +62,9 @@ bool MotorWebEngine::alTerminarCarga(QWidget *vista, std::function<void(bool)> a
     auto *web = qobject_cast<QWebEngineView *>(vista);
     if (web == nullptr)
         return false;
+    // A renderer that ended leaves no page either.
+    if (auto *pagina = qobject_cast<PaginaProducto *>(web->page()))
+        connect(pagina, &PaginaProducto::paginaPerdida, web, [aviso] { aviso(false); });
     connect(web, &QWebEngineView::loadFinished, web, std::move(aviso));
     return true;
 }
