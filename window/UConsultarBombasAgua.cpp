@@ -4,7 +4,7 @@
 
 #include "AvisosDeFoco.h"
 #include "BarraAvisos.h"
-#include "BusquedaPorClave.h"
+#include "ReferenciaPegada.h"
 #include "CampoAccesible.h"
 #include "DecimalSeparator.h"
 #include "EscalaVentana.h"
@@ -98,8 +98,10 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
         colorearCaja(caja);
     }
     auto *unaLinea = new ValidadorUnaLinea(this);
-    for (QLineEdit *campo : {ui->EReferencia->lineEdit(), ui->EMarca->lineEdit(), ui->ECantidad})
+    for (QLineEdit *campo : {ui->EMarca->lineEdit(), ui->ECantidad})
         campo->setValidator(unaLinea);
+    // References pasted from an e-mail, one a line, are all searched.
+    ui->EReferencia->lineEdit()->setValidator(new ValidadorUnaLinea(ValidadorUnaLinea::JuntarLineas, this));
     m_guardia = new GuardiaPulsacion(this);
     m_avisos = new BarraAvisos(this);
     new MarcoFoco(ui->EReferencia);
@@ -496,7 +498,8 @@ void TForm1::Button1Click()
     ui->ECantidad->clear();
 
     const QString referencia = ui->EReferencia->currentText();
-    const UBuscarBomba::Hallazgo hallazgo = UBuscarBomba::BuscarReferencia(referencia);
+    const UBuscarBomba::BusquedaPegada pegada = UBuscarBomba::BuscarTextoPegado(referencia);
+    const UBuscarBomba::Hallazgo &hallazgo = pegada.hallazgo;
     const QString &codigo = hallazgo.codigo;
     if (codigo.isEmpty() && !referencia.isEmpty()) {
         QString texto = QStringLiteral("No se encuentra la referencia ") + referencia
@@ -515,7 +518,34 @@ void TForm1::Button1Click()
     if (!codigo.isEmpty())
         mostrarBomba(codigo);
     ListarEquivalentes();
+    if (!pegada.halladas.isEmpty())
+        mostrarPartes(pegada);
     anunciar(avisoBusqueda());
+}
+
+// Several references pasted at once: the first found is shown; where more
+// were found, the list holds their pumps; the clerk is told what was found
+// and what was left out, so no reference goes missing without a word.
+void TForm1::mostrarPartes(const UBuscarBomba::BusquedaPegada &pegada)
+{
+    QStringList halladas;
+    for (const UBuscarBomba::ParteHallada &parte : pegada.halladas)
+        halladas.append(QStringLiteral("%1 (bomba %2)").arg(parte.hallazgo.referencia, parte.hallazgo.codigo));
+    QString texto;
+    if (pegada.halladas.size() == 1) {
+        texto = QStringLiteral("Se ha buscado %1.").arg(halladas.front());
+    } else {
+        // After the first one's, which stays selected.
+        for (const UBuscarBomba::ParteHallada &parte : pegada.halladas)
+            AnadirALista(parte.hallazgo.codigo);
+        texto = QStringLiteral("Se han encontrado %1 referencias: %2.\r\nSe muestra la primera; la lista tiene sus bombas.")
+                    .arg(pegada.halladas.size())
+                    .arg(halladas.join(QStringLiteral(", ")));
+    }
+    if (!pegada.dejadas.isEmpty())
+        texto += QStringLiteral("\r\nNo se encuentra y se ha dejado fuera: %1").arg(pegada.dejadas.join(QStringLiteral(", ")));
+    platform::ShowMessage(texto, this);
+    FormActivate();
 }
 
 void TForm1::ListarEquivalentes()

@@ -22,6 +22,9 @@ class TForm1;
 namespace platform {
 class DecimalSeparator;
 }
+namespace UBuscarBomba {
+struct BusquedaPegada;
+}
 
 // The consultation window: look a pump up by any brand's reference or by
 // car make, see its references, prices and product page, and build an order.
@@ -60,6 +63,7 @@ private:
 
     void Button1Click();
     void ListarEquivalentes();
+    void mostrarPartes(const UBuscarBomba::BusquedaPegada &pegada);
     void EReferenciaExit();
     void EReferenciaKeyPress(QChar &key);
     void alSalirDeCaja(Qt::FocusReason razon);
