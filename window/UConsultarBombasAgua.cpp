@@ -222,7 +222,7 @@ void TForm1::CargarMarcas()
     ui->EMarca->clear();
     ui->EMarca->clearEditText();
     ui->EMarca->addItem(Todas);
-    ui->EMarca->addItems(MarcasCoche);
+    ui->EMarca->addItems(MarcasDeLaCaja());
     ui->EMarca->setEditText(Todas);
 }
 
@@ -450,12 +450,17 @@ void TForm1::Button2Click()
     const QString marca = ui->EMarca->currentText();
     const QString marcaMayusculas = platform::UpperAscii(marca);
     const QStringList nombres = NombresEnCatalogo(marcaMayusculas);
+    // "todas" typed comes in capitals: it lists all, as the entry does.
+    const bool todas = platform::Trim(marcaMayusculas) == Todas.toUpper();
+    // The pumps for which the cross-reference table holds the car maker's
+    // own part number fit its cars, whatever the applications say.
+    const QSet<QString> porEquivalencias = CodigosDeMarcaCoche(marca);
     for (int i = 1; i <= NumBombas; ++i) {
         const QString aplicaciones = platform::UpperAscii(Bombas.Aplicaciones[i]);
         const bool nombrada = std::any_of(nombres.cbegin(), nombres.cend(), [&aplicaciones](const QString &nombre) {
             return !nombre.isEmpty() && aplicaciones.contains(nombre);
         });
-        if (nombrada || marca == Todas)
+        if (nombrada || todas || porEquivalencias.contains(Bombas.Codigo[i]))
             AnadirALista(Bombas.Codigo[i]);
     }
     SeleccionarEnLista();

@@ -318,7 +318,7 @@ void TestDisenio::arranque()
     QCOMPARE(items, codigos);
     QCOMPARE(referencia->currentText(), codigos.front());
 
-    const QStringList marcas = QStringList{QStringLiteral("Todas")} + MarcasCoche;
+    const QStringList marcas = QStringList{QStringLiteral("Todas")} + MarcasDeLaCaja();
     items.clear();
     for (int i = 0; i < ventana->marca()->count(); ++i)
         items << ventana->marca()->itemText(i);
