@@ -26,6 +26,23 @@ EscalaVentana::EscalaVentana(QWidget *ventana, QSize exterior, QSize clienteMini
         if (!control->objectName().isEmpty() && !control->isWindow())
             m_controles.append({control, control->geometry()});
     }
+    // A label whose place runs past the left edge of the field beside it
+    // (the design's "Precio entre  Colaboradores" ends 10 pixels inside its
+    // price field) ends where the field begins: the field is not moved, and
+    // the label's text, shorter than its place, shows whole.
+    for (Control &etiqueta : m_controles) {
+        if (qobject_cast<const QLabel *>(etiqueta.widget.data()) == nullptr)
+            continue;
+        const QRect l = etiqueta.lugar;
+        for (const Control &otro : std::as_const(m_controles)) {
+            const QRect o = otro.lugar;
+            if (otro.widget == etiqueta.widget || o.left() <= l.left() || o.top() > l.bottom() || o.bottom() < l.top())
+                continue;
+            if (etiqueta.tope == 0 || o.left() < etiqueta.tope)
+                etiqueta.tope = o.left();
+        }
+        colocar(etiqueta, 1);
+    }
 }
 
 qreal EscalaVentana::factorQueCabe(QSize cliente, QMargins marco, QSize area, qreal escalaSistema)
@@ -121,7 +138,8 @@ void EscalaVentana::ajustar()
     // At a scale, the work area and the frame are rounded from the screen's
     // own pixels to logical ones: a pixel less at each edge keeps the
     // rounding from taking the window past the edge of the work area.
-    const QSize disponible = area.size() - (escalaSistema != 1 ? QSize(2, 2) : QSize());
+    // (QSize() is -1 by -1, which would give the window a pixel more.)
+    const QSize disponible = area.size() - (escalaSistema != 1 ? QSize(2, 2) : QSize(0, 0));
     const qreal factor = factorQueCabe(cliente, marco, disponible, escalaSistema);
     aplicar(factor);
 
@@ -162,16 +180,49 @@ void EscalaVentana::aplicar(qreal factor)
         control->ensurePolished();
         control->setPalette(paleta);
     }
-    for (const Control &control : std::as_const(m_controles)) {
-        if (control.widget == nullptr)
-            continue;
-        QRect lugar = escalar(control.lugar, factor);
-        // A label is as wide as its caption: at a fractional size its text
-        // may take a pixel more than its scaled width, and would be cut.
-        if (const auto *etiqueta = qobject_cast<const QLabel *>(control.widget.data()); etiqueta != nullptr && factor != 1)
-            lugar.setWidth(qMax(lugar.width(), etiqueta->sizeHint().width()));
-        control.widget->setGeometry(lugar);
-    }
+    for (const Control &control : std::as_const(m_controles))
+        colocar(control, factor);
     for (NavegadorWeb *panel : m_ventana->findChildren<NavegadorWeb *>())
         panel->setEscala(factor);
+}
+
+void EscalaVentana::colocar(const Control &control, qreal factor)
+{
+    if (control.widget == nullptr)
+        return;
+    QRect lugar = escalar(control.lugar, factor);
+    if (auto *etiqueta = qobject_cast<QLabel *>(control.widget.data())) {
+        // A label is as wide as its caption: at a fractional size its text
+        // may take a pixel more than its scaled width, and would be cut;
+        // but it never reaches under the control beside it.
+        if (factor != 1)
+            lugar.setWidth(qMax(lugar.width(), etiqueta->sizeHint().width()));
+        if (control.tope > 0) {
+            lugar.setRight(qMin(lugar.right(), escalar(QRect(control.tope, 0, 1, 1), factor).left() - 1));
+            ajustarLetra(etiqueta, lugar.width());
+        }
+    }
+    control.widget->setGeometry(lugar);
+}
+
+// A caption that the scaled font draws wider than the room beside its field
+// (font sizes do not scale in proportion: hinting rounds each glyph) is
+// drawn a little smaller, in steps of a twentieth of a point, until it fits.
+void EscalaVentana::ajustarLetra(QLabel *etiqueta, int ancho)
+{
+    if (!etiqueta->styleSheet().isEmpty()) {
+        etiqueta->setStyleSheet(QString());
+        etiqueta->ensurePolished();
+    }
+    const QString texto = etiqueta->text();
+    QFont letra = etiqueta->font();
+    const qreal puntos = letra.pointSizeF() > 0 ? letra.pointSizeF() : letra.pixelSize() * 72.0 / etiqueta->logicalDpiY();
+    const int margenes = etiqueta->sizeHint().width() - QFontMetrics(letra).horizontalAdvance(texto);
+    qreal tamano = puntos;
+    while (QFontMetrics(letra).horizontalAdvance(texto) + margenes > ancho && tamano > puntos * 0.9) {
+        tamano -= 0.05;
+        letra.setPointSizeF(tamano);
+    }
+    if (tamano != puntos)
+        etiqueta->setStyleSheet(QStringLiteral("font-size: %1pt;").arg(tamano, 0, 'f', 2));
 }

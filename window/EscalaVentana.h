@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 
+class QLabel;
 class QScreen;
 class QWidget;
 
@@ -70,7 +71,12 @@ private:
     {
         QPointer<QWidget> widget;
         QRect lugar;
+        // For a label, the design's x where the next control to its right
+        // on its row begins, which its text must not run under; 0: none.
+        int tope = 0;
     };
+    void colocar(const Control &control, qreal factor);
+    static void ajustarLetra(QLabel *etiqueta, int ancho);
 
     QWidget *m_ventana;
     QSize m_exterior;
