@@ -20,6 +20,7 @@ EscalaVentana::EscalaVentana(QWidget *ventana, QSize exterior, QSize clienteMini
     , m_clienteMinimo(clienteMinimo)
     , m_estilo(ventana->styleSheet())
 {
+    ventana->installEventFilter(this);
     // The design's controls are the window's named children; what the
     // window adds of its own (the focus frame) follows them.
     for (QWidget *control : ventana->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -156,11 +157,41 @@ void EscalaVentana::ajustar()
     // rectangle is the system's (on Windows it has borders that the
     // toolkit's frame leaves out), and the window is moved by as much.
     const QSize exterior = tamano.grownBy(marco);
-    const QPoint antes = m_ventana->geometry().topLeft() - QPoint(marco.left(), marco.top());
+    // Where the system has the frame now: under wine at 96 DPI the toolkit
+    // reckons the client a pixel lower than Windows puts it.
+    const QRect ahora = platform::outerFrameGeometry(ventana);
+    const QPoint antes = !ahora.isNull() && m_ventana->size() == tamano
+            ? ahora.topLeft()
+            : m_ventana->geometry().topLeft() - QPoint(marco.left(), marco.top());
     const QPoint lugar(qMax(area.left(), qMin(antes.x(), area.right() + 1 - exterior.width())),
                        qMax(area.top(), qMin(antes.y(), area.bottom() + 1 - exterior.height())));
     if (lugar != antes)
         m_ventana->move(m_ventana->pos() + (lugar - antes));
+    // The system may place the frame again once the window manager has it
+    // (under wine, a pixel above the work area, its title bar counted taller
+    // than the one drawn): the next moves are checked, for a moment.
+    m_areaComprobada = area;
+    QTimer::singleShot(2000, this, [this] { m_areaComprobada = QRect(); });
+}
+
+// The window moved by the system just after a fit, out of the work area it
+// fits: put back inside, once.
+bool EscalaVentana::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ventana && event->type() == QEvent::Move && !m_areaComprobada.isNull()
+        && m_ventana->windowHandle() != nullptr
+        && !(m_ventana->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
+        const QRect exterior = platform::outerFrameGeometry(m_ventana->windowHandle());
+        const QRect area = m_areaComprobada;
+        if (!exterior.isNull() && !area.contains(exterior) && exterior.width() <= area.width()
+            && exterior.height() <= area.height()) {
+            m_areaComprobada = QRect();
+            const QPoint lugar(qBound(area.left(), exterior.left(), area.right() + 1 - exterior.width()),
+                               qBound(area.top(), exterior.top(), area.bottom() + 1 - exterior.height()));
+            m_ventana->move(m_ventana->pos() + (lugar - exterior.topLeft()));
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void EscalaVentana::aplicar(qreal factor)

@@ -61,6 +61,9 @@ public:
     // rounded, so controls that meet in the design still meet.
     [[nodiscard]] static QRect escalar(const QRect &rect, qreal factor);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void pedirAjuste();
     void ajustar();
@@ -86,6 +89,9 @@ private:
     qreal m_factor = 1;
     bool m_siguiendo = false;
     bool m_ajustePedido = false;
+    // The work area of the last fit, while the system's own placing of the
+    // window that follows it is checked; null after.
+    QRect m_areaComprobada;
     QPointer<QScreen> m_pantalla;
     QList<QMetaObject::Connection> m_conexionesPantalla;
 };
