@@ -10,10 +10,13 @@
  *                                  as \r and \n (wine turns CR LF into LF for X)
  *   consulta.exe activa <title>    fails unless the window Windows has in the
  *                                  foreground has that title
- *   consulta.exe cabe <title> <text>  the control with that text inside the
+ *   consulta.exe cabe <title> <text> <font> <points> <weight>
+ *                                  the control with that text inside the
  *                                  window with that title: the size its text
- *                                  takes, wrapped at its width in its font,
- *                                  and its own ("<w>x<h> in <w>x<h>"); fails
+ *                                  takes, wrapped at its width in the font
+ *                                  its program gives it (named here: a font
+ *                                  handle is no use in another process), and
+ *                                  its own ("<w>x<h> in <w>x<h>"); fails
  *                                  unless the text fits */
 #include <stdio.h>
 #include <wchar.h>
@@ -93,7 +96,7 @@ static BOOL CALLBACK buscarTexto(HWND control, LPARAM datos)
     return TRUE;
 }
 
-static int cabe(const wchar_t *title, const wchar_t *text)
+static int cabe(const wchar_t *title, const wchar_t *text, const wchar_t *face, int points, int weight)
 {
     HWND window = FindWindowW(NULL, title);
     struct Busqueda busqueda = {text, NULL};
@@ -106,9 +109,13 @@ static int cabe(const wchar_t *title, const wchar_t *text)
     GetClientRect(busqueda.found, &client);
     RECT needed = {0, 0, client.right, 0};
     HDC dc = GetDC(busqueda.found);
-    HGDIOBJ before = SelectObject(dc, (HFONT)SendMessageW(busqueda.found, WM_GETFONT, 0, 0));
+    HFONT font = CreateFontW(-MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, weight, FALSE, FALSE, FALSE,
+                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, face);
+    HGDIOBJ before = SelectObject(dc, font);
     DrawTextW(dc, text, -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     SelectObject(dc, before);
+    DeleteObject(font);
     ReleaseDC(busqueda.found, dc);
     printf("%ldx%ld in %ldx%ld\n", needed.right, needed.bottom, client.right, client.bottom);
     return needed.right <= client.right && needed.bottom <= client.bottom ? 0 : 3;
@@ -127,7 +134,7 @@ int wmain(int argc, wchar_t **argv)
         return portapapeles();
     if (argc == 3 && wcscmp(argv[1], L"activa") == 0)
         return activa(argv[2]);
-    if (argc == 4 && wcscmp(argv[1], L"cabe") == 0)
-        return cabe(argv[2], argv[3]);
+    if (argc == 7 && wcscmp(argv[1], L"cabe") == 0)
+        return cabe(argv[2], argv[3], argv[4], _wtoi(argv[5]), _wtoi(argv[6]));
     return 2;
 }

@@ -14,8 +14,11 @@ dpi=$2
 unset WINEPATH
 
 fallo() { echo "FAILED: $*" >&2; exit 1; }
-# The title packaging/windows/instalador.nsi gives the last page.
+# The title packaging/windows/instalador.nsi gives the last page, and the
+# font the installer's pages draw it in (the Modern UI's: its dialogs' font,
+# 12 points, bold).
 titulo='Consultar Bombas de Agua se ha instalado'
+letra=('MS Shell Dlg' 12 700)
 
 usuario=$(wine cmd /c 'echo %USERNAME%' 2>/dev/null | tr -d '\r')
 carpeta="$WINEPREFIX/drive_c/users/$usuario/AppData/Local/Programs/ConsultarBombasAgua"
@@ -59,10 +62,10 @@ medida='' rc=1
 for _ in $(seq 300); do
   kill -0 "$instalacion" 2>/dev/null || fallo "the installer ended before its last page"
   rc=0
-  medida=$(wine "$consulta/consulta.exe" cabe "$nombre" "$titulo" 2>/dev/null | tr -d '\r') || rc=$?
+  medida=$(wine "$consulta/consulta.exe" cabe "$nombre" "$titulo" "${letra[@]}" 2>/dev/null | tr -d '\r') || rc=$?
   (( rc != 1 )) && break
   sleep 0.2
 done
 (( rc != 1 )) || fallo "no last page titled \"$titulo\" in \"$nombre\""
-(( rc == 0 )) || fallo "at $dpi DPI the last page's title does not fit: it needs $medida"
+(( rc == 0 )) || fallo "at $dpi DPI the last page's title does not fit: it needs $medida (rc $rc)"
 echo "  ok: at $dpi DPI, the last page's title takes $medida"
