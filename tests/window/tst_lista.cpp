@@ -175,18 +175,17 @@ void TestLista::todasConCatalogoIncorporado()
     ventana = std::make_unique<VentanaPrueba>();
     listarMarca(marca);
 
-    // The catalogue writes Volkswagen "VW"; the table's vans are the make's.
-    QString enCatalogo = marca.toUpper() == u"VOLKSWAGEN" ? QStringLiteral("VW") : marca.toUpper();
-    if (enCatalogo.endsWith(QStringLiteral(" VAN")))
-        enCatalogo.chop(4);
+    // The applications name the make as the box has it; the catalogue
+    // writes Volkswagen "VW".
+    const QString enCatalogo = marca.toUpper() == u"VOLKSWAGEN" ? QStringLiteral("VW") : marca.toUpper();
     QList<int> registros;
     for (int i = 1; i <= NumBombas; ++i) {
         const QStringList aplicaciones = QString::fromUtf8(BombasIncorporadas[i - 1].aplicaciones).toUpper().split(QStringLiteral(", "));
         if (marca == u"Todas" || aplicaciones.contains(enCatalogo))
             registros << i;
     }
-    // A car maker's rows add their pumps; a pump maker's (DOLZ, AIRTEX...)
-    // none, as the text names no car make.
+    // A car maker's rows add their pumps, its vans' too ("OPEL VAN" is
+    // Opel); a pump maker's (DOLZ, AIRTEX...) none, as it is no car make.
     QString base = marca;
     if (base.toUpper().endsWith(QStringLiteral(" VAN")))
         base.chop(4);
