@@ -247,7 +247,8 @@ void EscalaVentana::ajustarLetra(QLabel *etiqueta, int ancho)
     }
     const QString texto = etiqueta->text();
     QFont letra = etiqueta->font();
-    const qreal puntos = letra.pointSizeF() > 0 ? letra.pointSizeF() : letra.pixelSize() * 72.0 / etiqueta->logicalDpiY();
+    const qreal puntos =
+        letra.pointSizeF() > 0 ? letra.pointSizeF() : letra.pixelSize() * 72.0 / etiqueta->logicalDpiY();
     const int margenes = etiqueta->sizeHint().width() - QFontMetrics(letra).horizontalAdvance(texto);
     qreal tamano = puntos;
     while (QFontMetrics(letra).horizontalAdvance(texto) + margenes > ancho && tamano > puntos * 0.9) {

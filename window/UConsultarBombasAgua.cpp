@@ -4,7 +4,7 @@
 
 #include "AvisosDeFoco.h"
 #include "BarraAvisos.h"
-#include "ReferenciaPegada.h"
+#include "BusquedaPorClave.h"
 #include "CampoAccesible.h"
 #include "DecimalSeparator.h"
 #include "EscalaVentana.h"
@@ -14,6 +14,7 @@
 #include "MarcoFoco.h"
 #include "MessageBoxes.h"
 #include "Pedido.h"
+#include "ReferenciaPegada.h"
 #include "Text.h"
 #include "ValidadorUnaLinea.h"
 #include "VentanaAccesible.h"
@@ -543,12 +544,14 @@ void TForm1::mostrarPartes(const UBuscarBomba::BusquedaPegada &pegada)
         // After the first one's, which stays selected.
         for (const UBuscarBomba::ParteHallada &parte : pegada.halladas)
             AnadirALista(parte.hallazgo.codigo);
-        texto = QStringLiteral("Se han encontrado %1 referencias: %2.\r\nSe muestra la primera; la lista tiene sus bombas.")
+        texto = QStringLiteral("Se han encontrado %1 referencias: %2.\r\n"
+                               "Se muestra la primera; la lista tiene sus bombas.")
                     .arg(pegada.halladas.size())
                     .arg(halladas.join(QStringLiteral(", ")));
     }
     if (!pegada.dejadas.isEmpty())
-        texto += QStringLiteral("\r\nNo se encuentra y se ha dejado fuera: %1").arg(pegada.dejadas.join(QStringLiteral(", ")));
+        texto += QStringLiteral("\r\nNo se encuentra y se ha dejado fuera: %1")
+                     .arg(pegada.dejadas.join(QStringLiteral(", ")));
     platform::ShowMessage(texto, this);
     FormActivate();
 }

@@ -53,8 +53,8 @@ void TestAvisoExplorador::avisoALaEscala()
     QCOMPARE(QFontInfo(aviso->font()).pixelSize(), QFontInfo(panel->font()).pixelSize());
     QTRY_VERIFY(aviso->isVisible() && aviso->width() > 0);
     QVERIFY(aviso->wordWrap());
-    QVERIFY2(aviso->heightForWidth(aviso->width()) <= aviso->height(),
-             qPrintable(QStringLiteral("%1 px of text in %2").arg(aviso->heightForWidth(aviso->width())).arg(aviso->height())));
+    const int alto = aviso->heightForWidth(aviso->width());
+    QVERIFY2(alto <= aviso->height(), qPrintable(QStringLiteral("%1 px of text in %2").arg(alto).arg(aviso->height())));
 }
 
 VENTANA_TEST_MAIN(TestAvisoExplorador)

@@ -180,7 +180,8 @@ void TestLista::todasConCatalogoIncorporado()
     const QString enCatalogo = marca.toUpper() == u"VOLKSWAGEN" ? QStringLiteral("VW") : marca.toUpper();
     QList<int> registros;
     for (int i = 1; i <= NumBombas; ++i) {
-        const QStringList aplicaciones = QString::fromUtf8(BombasIncorporadas[i - 1].aplicaciones).toUpper().split(QStringLiteral(", "));
+        const QStringList aplicaciones =
+            QString::fromUtf8(BombasIncorporadas[i - 1].aplicaciones).toUpper().split(QStringLiteral(", "));
         if (marca == u"Todas" || aplicaciones.contains(enCatalogo))
             registros << i;
     }
