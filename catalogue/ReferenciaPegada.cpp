@@ -208,8 +208,13 @@ BusquedaPegada BuscarTextoPegado(const QString &texto)
     if (const Hallazgo h = sinMarcaDelante(texto); !h.codigo.isEmpty())
         return {h, {}, {}};
     const QStringList lista = partes(texto);
-    if (lista.size() < 2)
+    if (lista.isEmpty())
         return {};
+    // One reference among makers' names ("A954 DOLZ"): found or not, alone.
+    if (lista.size() == 1) {
+        const Hallazgo h = conOrtografia(BuscarReferencia(lista.front()), lista.front());
+        return {h.codigo.isEmpty() ? Hallazgo() : h, {}, {}};
+    }
     BusquedaPegada resultado;
     for (const QString &parte : lista) {
         const Hallazgo h = conOrtografia(BuscarReferencia(parte), parte);

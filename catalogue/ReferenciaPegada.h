@@ -39,9 +39,9 @@ struct BusquedaPegada
 
 // BuscarReferencia first; when it finds nothing, the text without a leading
 // maker's name the catalogue knows (its brands, "Ref." and the like), where
-// what is left is found, the maker's own rows deciding; then each of the
-// text's parts between blanks, commas and semicolons, where there are two
-// or more (makers' names among them left out).
+// what is left is found, the maker's own rows deciding; then the text's
+// parts between blanks, commas and semicolons, makers' names among them
+// left out: one alone is the reference ("A954 DOLZ"); of two or more, each.
 [[nodiscard]] BusquedaPegada BuscarTextoPegado(const QString &texto);
 
 } // namespace UBuscarBomba

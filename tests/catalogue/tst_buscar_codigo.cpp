@@ -260,6 +260,7 @@ void TestBuscarCodigo::pegada_data()
     QTest::newRow("maker, then its spelling") << "SUZUKI 17400 06J32" << "J715" << "17400-06J32" << nada << nada;
     QTest::newRow("full-width maker and reference")
         << QStringLiteral("\uFF24\uFF2F\uFF2C\uFF3A\u3000\uFF21\uFF19\uFF15\uFF14") << "E104" << "A954" << nada << nada;
+    QTest::newRow("maker after") << "A954 DOLZ" << "E104" << "A954" << nada << nada;
     QTest::newRow("maker glued on") << "DOLZA954" << "" << "" << nada << nada;
     QTest::newRow("maker alone") << "DOLZ" << "" << "" << nada << nada;
     QTest::newRow("maker, unknown rest") << "DOLZ ZZ999" << "" << "" << nada << nada;
