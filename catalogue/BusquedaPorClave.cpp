@@ -1,6 +1,7 @@
 #include "BusquedaPorClave.h"
 
 #include "BombaConst.h"
+#include "ReferenciaPegada.h"
 #include "UBuscarBomba.h"
 
 #include <QHash>
@@ -82,14 +83,10 @@ int distancia(QStringView a, QStringView b)
 
 QString ClaveBusqueda(QStringView texto)
 {
-    QString clave;
-    clave.reserve(texto.size());
-    for (const QChar c : texto) {
-        if (c >= u'a' && c <= u'z')
-            clave.append(QChar(c.unicode() - 32));
-        else if (c.isLetterOrNumber())
-            clave.append(c);
-    }
+    // Folded first: full-width digits from a PDF and a Cyrillic "Е" that
+    // looks Latin give the key the catalogue's own reference has.
+    QString clave = TextoPlegado(texto);
+    clave.removeIf([](QChar c) { return !c.isLetterOrNumber(); });
     return clave;
 }
 

@@ -10,8 +10,9 @@
 // with its letters in capitals and only its letters and digits kept.
 namespace UBuscarBomba {
 
-// The search key: letters upper-cased, every character that is not a letter
-// or a digit left out. Leading zeros count.
+// The search key: the text folded (TextoPlegado: full-width forms plain,
+// Latin look-alikes Latin, a-z in capitals), every character that is not a
+// letter or a digit left out. Leading zeros count.
 [[nodiscard]] QString ClaveBusqueda(QStringView texto);
 
 struct Hallazgo

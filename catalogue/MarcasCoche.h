@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSet>
+#include <QString>
 #include <QStringList>
 
 // The car makes that the window's make box offers after "Todas", in the box's
@@ -33,3 +35,26 @@ inline const QStringList MarcasCoche = {
         return volkswagen;
     return {marcaMayusculas};
 }
+
+// Car makers that the cross-reference table or the applications name and
+// the design's list leaves out; the make box offers them too.
+inline const QStringList OtrasMarcasCoche = {
+    QStringLiteral("Cadillac"),
+    QStringLiteral("Dodge"),
+    QStringLiteral("General Motors"),
+};
+
+// What the make box offers after "Todas": the design's makes, in their
+// order, with the others each at its alphabetical place.
+[[nodiscard]] QStringList MarcasDeLaCaja();
+
+// The car make of the box a brand of the cross-reference table is (its vans
+// included: "OPEL VAN" is Opel; "VW" Volkswagen), whatever its case, or the
+// empty text for a maker of pumps or parts (DOLZ, AIRTEX, SKF...).
+[[nodiscard]] QString MarcaCocheDe(const QString &marca);
+
+// The codes for which the cross-reference table gives a part number of the
+// car maker the text names, as MarcaCocheDe reads it; none for a parts
+// maker or any other text. A car maker's own part number for a pump says
+// that the pump fits its cars.
+[[nodiscard]] QSet<QString> CodigosDeMarcaCoche(const QString &marca);

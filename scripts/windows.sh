@@ -208,5 +208,13 @@ if ! $solo_instalador; then
         bash "$root/tests/support/escritorio.sh" bash "$root/tests/installation/windows/escala.sh" "$instalador" "$dpi"
     done
   done
+  # At 96 DPI the design's outer size is the work area's height less a
+  # pixel or two: with a 40-pixel taskbar, as Windows counts the frame.
+  ESCRITORIO_PANTALLA=1366x768 ESCRITORIO_PANEL="$tmp/panel_x11 40" \
+    bash "$root/tests/support/escritorio.sh" bash "$root/tests/installation/windows/escala.sh" "$instalador" 96
+  # The installer's last page, its title whole, at 96 and 144 DPI.
+  for dpi in 96 144; do
+    bash "$root/tests/support/escritorio.sh" bash "$root/tests/installation/windows/final.sh" "$instalador" "$dpi"
+  done
   echo "Windows stage: $(( SECONDS - inicio )) s"
 fi

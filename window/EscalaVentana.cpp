@@ -20,11 +20,29 @@ EscalaVentana::EscalaVentana(QWidget *ventana, QSize exterior, QSize clienteMini
     , m_clienteMinimo(clienteMinimo)
     , m_estilo(ventana->styleSheet())
 {
+    ventana->installEventFilter(this);
     // The design's controls are the window's named children; what the
     // window adds of its own (the focus frame) follows them.
     for (QWidget *control : ventana->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (!control->objectName().isEmpty() && !control->isWindow())
             m_controles.append({control, control->geometry()});
+    }
+    // A label whose place runs past the left edge of the field beside it
+    // (the design's "Precio entre  Colaboradores" ends 10 pixels inside its
+    // price field) ends where the field begins: the field is not moved, and
+    // the label's text, shorter than its place, shows whole.
+    for (Control &etiqueta : m_controles) {
+        if (qobject_cast<const QLabel *>(etiqueta.widget.data()) == nullptr)
+            continue;
+        const QRect l = etiqueta.lugar;
+        for (const Control &otro : std::as_const(m_controles)) {
+            const QRect o = otro.lugar;
+            if (otro.widget == etiqueta.widget || o.left() <= l.left() || o.top() > l.bottom() || o.bottom() < l.top())
+                continue;
+            if (etiqueta.tope == 0 || o.left() < etiqueta.tope)
+                etiqueta.tope = o.left();
+        }
+        colocar(etiqueta, 1);
     }
 }
 
@@ -121,7 +139,8 @@ void EscalaVentana::ajustar()
     // At a scale, the work area and the frame are rounded from the screen's
     // own pixels to logical ones: a pixel less at each edge keeps the
     // rounding from taking the window past the edge of the work area.
-    const QSize disponible = area.size() - (escalaSistema != 1 ? QSize(2, 2) : QSize());
+    // (QSize() is -1 by -1, which would give the window a pixel more.)
+    const QSize disponible = area.size() - (escalaSistema != 1 ? QSize(2, 2) : QSize(0, 0));
     const qreal factor = factorQueCabe(cliente, marco, disponible, escalaSistema);
     aplicar(factor);
 
@@ -138,11 +157,41 @@ void EscalaVentana::ajustar()
     // rectangle is the system's (on Windows it has borders that the
     // toolkit's frame leaves out), and the window is moved by as much.
     const QSize exterior = tamano.grownBy(marco);
-    const QPoint antes = m_ventana->geometry().topLeft() - QPoint(marco.left(), marco.top());
+    // Where the system has the frame now: under wine at 96 DPI the toolkit
+    // reckons the client a pixel lower than Windows puts it.
+    const QRect ahora = platform::outerFrameGeometry(ventana);
+    const QPoint antes = !ahora.isNull() && m_ventana->size() == tamano
+            ? ahora.topLeft()
+            : m_ventana->geometry().topLeft() - QPoint(marco.left(), marco.top());
     const QPoint lugar(qMax(area.left(), qMin(antes.x(), area.right() + 1 - exterior.width())),
                        qMax(area.top(), qMin(antes.y(), area.bottom() + 1 - exterior.height())));
     if (lugar != antes)
         m_ventana->move(m_ventana->pos() + (lugar - antes));
+    // The system may place the frame again once the window manager has it
+    // (under wine, a pixel above the work area, its title bar counted taller
+    // than the one drawn): the next moves are checked, for a moment.
+    m_areaComprobada = area;
+    QTimer::singleShot(2000, this, [this] { m_areaComprobada = QRect(); });
+}
+
+// The window moved by the system just after a fit, out of the work area it
+// fits: put back inside, once.
+bool EscalaVentana::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ventana && event->type() == QEvent::Move && !m_areaComprobada.isNull()
+        && m_ventana->windowHandle() != nullptr
+        && !(m_ventana->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
+        const QRect exterior = platform::outerFrameGeometry(m_ventana->windowHandle());
+        const QRect area = m_areaComprobada;
+        if (!exterior.isNull() && !area.contains(exterior) && exterior.width() <= area.width()
+            && exterior.height() <= area.height()) {
+            m_areaComprobada = QRect();
+            const QPoint lugar(qBound(area.left(), exterior.left(), area.right() + 1 - exterior.width()),
+                               qBound(area.top(), exterior.top(), area.bottom() + 1 - exterior.height()));
+            m_ventana->move(m_ventana->pos() + (lugar - exterior.topLeft()));
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void EscalaVentana::aplicar(qreal factor)
@@ -162,16 +211,50 @@ void EscalaVentana::aplicar(qreal factor)
         control->ensurePolished();
         control->setPalette(paleta);
     }
-    for (const Control &control : std::as_const(m_controles)) {
-        if (control.widget == nullptr)
-            continue;
-        QRect lugar = escalar(control.lugar, factor);
-        // A label is as wide as its caption: at a fractional size its text
-        // may take a pixel more than its scaled width, and would be cut.
-        if (const auto *etiqueta = qobject_cast<const QLabel *>(control.widget.data()); etiqueta != nullptr && factor != 1)
-            lugar.setWidth(qMax(lugar.width(), etiqueta->sizeHint().width()));
-        control.widget->setGeometry(lugar);
-    }
+    for (const Control &control : std::as_const(m_controles))
+        colocar(control, factor);
     for (NavegadorWeb *panel : m_ventana->findChildren<NavegadorWeb *>())
         panel->setEscala(factor);
+}
+
+void EscalaVentana::colocar(const Control &control, qreal factor)
+{
+    if (control.widget == nullptr)
+        return;
+    QRect lugar = escalar(control.lugar, factor);
+    if (auto *etiqueta = qobject_cast<QLabel *>(control.widget.data())) {
+        // A label is as wide as its caption: at a fractional size its text
+        // may take a pixel more than its scaled width, and would be cut;
+        // but it never reaches under the control beside it.
+        if (factor != 1)
+            lugar.setWidth(qMax(lugar.width(), etiqueta->sizeHint().width()));
+        if (control.tope > 0) {
+            lugar.setRight(qMin(lugar.right(), escalar(QRect(control.tope, 0, 1, 1), factor).left() - 1));
+            ajustarLetra(etiqueta, lugar.width());
+        }
+    }
+    control.widget->setGeometry(lugar);
+}
+
+// A caption that the scaled font draws wider than the room beside its field
+// (font sizes do not scale in proportion: hinting rounds each glyph) is
+// drawn a little smaller, in steps of a twentieth of a point, until it fits.
+void EscalaVentana::ajustarLetra(QLabel *etiqueta, int ancho)
+{
+    if (!etiqueta->styleSheet().isEmpty()) {
+        etiqueta->setStyleSheet(QString());
+        etiqueta->ensurePolished();
+    }
+    const QString texto = etiqueta->text();
+    QFont letra = etiqueta->font();
+    const qreal puntos =
+        letra.pointSizeF() > 0 ? letra.pointSizeF() : letra.pixelSize() * 72.0 / etiqueta->logicalDpiY();
+    const int margenes = etiqueta->sizeHint().width() - QFontMetrics(letra).horizontalAdvance(texto);
+    qreal tamano = puntos;
+    while (QFontMetrics(letra).horizontalAdvance(texto) + margenes > ancho && tamano > puntos * 0.9) {
+        tamano -= 0.05;
+        letra.setPointSizeF(tamano);
+    }
+    if (tamano != puntos)
+        etiqueta->setStyleSheet(QStringLiteral("font-size: %1pt;").arg(tamano, 0, 'f', 2));
 }

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 
+class QLabel;
 class QScreen;
 class QWidget;
 
@@ -60,6 +61,9 @@ public:
     // rounded, so controls that meet in the design still meet.
     [[nodiscard]] static QRect escalar(const QRect &rect, qreal factor);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void pedirAjuste();
     void ajustar();
@@ -70,7 +74,12 @@ private:
     {
         QPointer<QWidget> widget;
         QRect lugar;
+        // For a label, the design's x where the next control to its right
+        // on its row begins, which its text must not run under; 0: none.
+        int tope = 0;
     };
+    void colocar(const Control &control, qreal factor);
+    static void ajustarLetra(QLabel *etiqueta, int ancho);
 
     QWidget *m_ventana;
     QSize m_exterior;
@@ -80,6 +89,9 @@ private:
     qreal m_factor = 1;
     bool m_siguiendo = false;
     bool m_ajustePedido = false;
+    // The work area of the last fit, while the system's own placing of the
+    // window that follows it is checked; null after.
+    QRect m_areaComprobada;
     QPointer<QScreen> m_pantalla;
     QList<QMetaObject::Connection> m_conexionesPantalla;
 };

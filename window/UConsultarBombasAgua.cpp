@@ -15,6 +15,7 @@
 #include "MarcoFoco.h"
 #include "MessageBoxes.h"
 #include "Pedido.h"
+#include "ReferenciaPegada.h"
 #include "TeclasVentana.h"
 #include "Text.h"
 #include "ValidadorUnaLinea.h"
@@ -99,8 +100,10 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
         colorearCaja(caja);
     }
     auto *unaLinea = new ValidadorUnaLinea(this);
-    for (QLineEdit *campo : {ui->EReferencia->lineEdit(), ui->EMarca->lineEdit(), ui->ECantidad})
+    for (QLineEdit *campo : {ui->EMarca->lineEdit(), ui->ECantidad})
         campo->setValidator(unaLinea);
+    // References pasted from an e-mail, one a line, are all searched.
+    ui->EReferencia->lineEdit()->setValidator(new ValidadorUnaLinea(ValidadorUnaLinea::JuntarLineas, this));
     m_guardia = new GuardiaPulsacion(this);
     m_avisos = new BarraAvisos(this);
     new MarcoFoco(ui->EReferencia);
@@ -223,7 +226,7 @@ void TForm1::CargarMarcas()
     ui->EMarca->clear();
     ui->EMarca->clearEditText();
     ui->EMarca->addItem(Todas);
-    ui->EMarca->addItems(MarcasCoche);
+    ui->EMarca->addItems(MarcasDeLaCaja());
     ui->EMarca->setEditText(Todas);
 }
 
@@ -507,12 +510,17 @@ void TForm1::Button2Click()
     const QString marca = ui->EMarca->currentText();
     const QString marcaMayusculas = platform::UpperAscii(marca);
     const QStringList nombres = NombresEnCatalogo(marcaMayusculas);
+    // "todas" typed comes in capitals: it lists all, as the entry does.
+    const bool todas = platform::Trim(marcaMayusculas) == Todas.toUpper();
+    // The pumps for which the cross-reference table holds the car maker's
+    // own part number fit its cars, whatever the applications say.
+    const QSet<QString> porEquivalencias = CodigosDeMarcaCoche(marca);
     for (int i = 1; i <= NumBombas; ++i) {
         const QString aplicaciones = platform::UpperAscii(Bombas.Aplicaciones[i]);
         const bool nombrada = std::any_of(nombres.cbegin(), nombres.cend(), [&aplicaciones](const QString &nombre) {
             return !nombre.isEmpty() && aplicaciones.contains(nombre);
         });
-        if (nombrada || marca == Todas)
+        if (nombrada || todas || porEquivalencias.contains(Bombas.Codigo[i]))
             AnadirALista(Bombas.Codigo[i]);
     }
     SeleccionarEnLista();
@@ -557,7 +565,8 @@ void TForm1::Button1Click()
     ui->ECantidad->clear();
 
     const QString referencia = ui->EReferencia->currentText();
-    const UBuscarBomba::Hallazgo hallazgo = UBuscarBomba::BuscarReferencia(referencia);
+    const UBuscarBomba::BusquedaPegada pegada = UBuscarBomba::BuscarTextoPegado(referencia);
+    const UBuscarBomba::Hallazgo &hallazgo = pegada.hallazgo;
     const QString &codigo = hallazgo.codigo;
     if (codigo.isEmpty() && !referencia.isEmpty()) {
         QString texto = QStringLiteral("No se encuentra la referencia ") + referencia
@@ -578,7 +587,8 @@ void TForm1::Button1Click()
     ListarEquivalentes();
     // A reference that stands for several pumps: the list holds them all,
     // the one shown still selected, and the line below it says so.
-    m_bombasReferencia = codigo.isEmpty() ? QStringList() : UBuscarBomba::BombasDeReferencia(referencia);
+    m_bombasReferencia =
+        codigo.isEmpty() ? QStringList() : UBuscarBomba::BombasDeReferencia(ui->EReferencia->currentText());
     if (m_bombasReferencia.size() > 1) {
         m_referenciaVarias = ui->EReferencia->currentText();
         for (const QString &otra : std::as_const(m_bombasReferencia))
@@ -586,6 +596,8 @@ void TForm1::Button1Click()
     } else {
         m_bombasReferencia.clear();
     }
+    if (!pegada.halladas.isEmpty())
+        mostrarPartes(pegada);
     mostrarVariasBombas();
     anunciar(avisoBusqueda());
 }
@@ -605,6 +617,33 @@ QString TForm1::avisoVariasBombas() const
 void TForm1::mostrarVariasBombas()
 {
     ui->LabelVariasBombas->setText(avisoVariasBombas());
+}
+
+// Several references pasted at once: the first found is shown; where more
+// were found, the list holds their pumps; the clerk is told what was found
+// and what was left out, so no reference goes missing without a word.
+void TForm1::mostrarPartes(const UBuscarBomba::BusquedaPegada &pegada)
+{
+    QStringList halladas;
+    for (const UBuscarBomba::ParteHallada &parte : pegada.halladas)
+        halladas.append(QStringLiteral("%1 (bomba %2)").arg(parte.hallazgo.referencia, parte.hallazgo.codigo));
+    QString texto;
+    if (pegada.halladas.size() == 1) {
+        texto = QStringLiteral("Se ha buscado %1.").arg(halladas.front());
+    } else {
+        // After the first one's, which stays selected.
+        for (const UBuscarBomba::ParteHallada &parte : pegada.halladas)
+            AnadirALista(parte.hallazgo.codigo);
+        texto = QStringLiteral("Se han encontrado %1 referencias: %2.\r\n"
+                               "Se muestra la primera; la lista tiene sus bombas.")
+                    .arg(pegada.halladas.size())
+                    .arg(halladas.join(QStringLiteral(", ")));
+    }
+    if (!pegada.dejadas.isEmpty())
+        texto += QStringLiteral("\r\nNo se encuentra y se ha dejado fuera: %1")
+                     .arg(pegada.dejadas.join(QStringLiteral(", ")));
+    platform::ShowMessage(texto, this);
+    FormActivate();
 }
 
 void TForm1::ListarEquivalentes()

@@ -24,6 +24,9 @@ class TForm1;
 namespace platform {
 class DecimalSeparator;
 }
+namespace UBuscarBomba {
+struct BusquedaPegada;
+}
 
 // The consultation window: look a pump up by any brand's reference or by
 // car make, see its references, prices and product page, and build an order.
@@ -63,6 +66,7 @@ private:
     void ListarEquivalentes();
     void mostrarVariasBombas();
     [[nodiscard]] QString avisoVariasBombas() const;
+    void mostrarPartes(const UBuscarBomba::BusquedaPegada &pegada);
     void EReferenciaExit();
     void EReferenciaKeyPress(QChar &key);
     void alSalirDeCaja(Qt::FocusReason razon);

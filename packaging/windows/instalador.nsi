@@ -42,6 +42,11 @@ InstallDir "$LOCALAPPDATA\Programs\ConsultarBombasAgua"
     !insertmacro MUI_PAGE_INSTFILES
     ; The last page offers to open the program (not in a silent install).
     !define MUI_FINISHPAGE_RUN "$INSTDIR\${PROGRAMA}"
+    ; Its title shorter than the Spanish default, which needs three lines
+    ; where the page gives two, and room for three all the same, for the
+    ; larger fonts of a larger scale.
+    !define MUI_FINISHPAGE_TITLE "${NOMBRE} se ha instalado"
+    !define MUI_FINISHPAGE_TITLE_3LINES
     !insertmacro MUI_PAGE_FINISH
 !endif
 !insertmacro MUI_LANGUAGE "Spanish"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QRect>
 
 class QWindow;
 
@@ -12,5 +13,11 @@ namespace platform {
 // includes but Qt's frame margins leave out (workaround W10 of the README's
 // register). Null until the frame is known.
 [[nodiscard]] QMargins outerFrameMargins(const QWindow *window);
+
+// The window's outer rectangle, frame included, where the system has it,
+// in the toolkit's logical pixels; null until the frame is known. On Windows
+// from Windows itself (wine may place the client a pixel off from where the
+// toolkit reckons it).
+[[nodiscard]] QRect outerFrameGeometry(const QWindow *window);
 
 } // namespace platform

@@ -3,6 +3,7 @@
 // key after a miss, and the references offered when both miss.
 #include "BombaConst.h"
 #include "BusquedaPorClave.h"
+#include "ReferenciaPegada.h"
 #include "UBuscarBomba.h"
 
 #include <QTest>
@@ -29,6 +30,8 @@ private slots:
     void porClave();
     void parecidas_data();
     void parecidas();
+    void pegada_data();
+    void pegada();
 };
 
 void TestBuscarCodigo::codigos_data()
@@ -189,6 +192,16 @@ void TestBuscarCodigo::porClave_data()
     QTest::newRow("only punctuation") << "-./ _" << "" << "";
     QTest::newRow("letter outside a-z") << QStringLiteral("E131ñ") << "" << "";
     QTest::newRow("other script's digits") << QStringLiteral("E\u0661\u0663\u0661") << "" << "";
+    // Folded into the key: full-width forms, and letters that look Latin.
+    QTest::newRow("full-width digits") << QStringLiteral("\uFF12\uFF15\uFF15\uFF15") << "E104" << "2555";
+    QTest::newRow("full-width code") << QStringLiteral("E\uFF11\uFF10\uFF14") << "E104" << "E104";
+    QTest::newRow("full-width lower case") << QStringLiteral("\uFF57\uFF50\uFF15\uFF10\uFF17\uFF11") << "E131" << "WP5071";
+    QTest::newRow("ideographic blank inside") << QStringLiteral("VKPC\u300044680") << "E131" << "VKPC44680";
+    QTest::newRow("Cyrillic E") << QStringLiteral("\u0415104") << "E104" << "E104";
+    QTest::newRow("Cyrillic T") << QStringLiteral("\u0422508") << "J702" << "T508";
+    QTest::newRow("Greek omicron") << QStringLiteral("\u039F821") << "G501" << "O821";
+    QTest::newRow("Cyrillic lower-case a and Latin") << QStringLiteral("\u0430954") << "E104" << "A954";
+    QTest::newRow("Cyrillic letter unlike Latin") << QStringLiteral("\u0416104") << "" << "";
 }
 
 void TestBuscarCodigo::porClave()
@@ -223,6 +236,65 @@ void TestBuscarCodigo::parecidas()
     QFETCH(QString, texto);
     QFETCH(QStringList, referencias);
     QCOMPARE(UBuscarBomba::ReferenciasParecidas(texto), referencias);
+}
+
+void TestBuscarCodigo::pegada_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("codigo");     // the pump shown
+    QTest::addColumn<QString>("referencia"); // what the box then shows
+    QTest::addColumn<QStringList>("halladas"); // the parts found, as "part=reference>code"
+    QTest::addColumn<QStringList>("dejadas");
+
+    const QStringList nada;
+    QTest::newRow("found whole, as typed") << "A954" << "E104" << "" << nada << nada;
+    QTest::newRow("found whole, by its key") << "a 954" << "E104" << "A954" << nada << nada;
+    QTest::newRow("DOLZ before") << "DOLZ A954" << "E104" << "A954" << nada << nada;
+    QTest::newRow("AIRTEX before, lower case") << "airtex 2555" << "E104" << "2555" << nada << nada;
+    QTest::newRow("KVR before") << "KVR E104" << "E104" << "E104" << nada << nada;
+    QTest::newRow("SKF before") << "SKF VKPC44680" << "E131" << "VKPC44680" << nada << nada;
+    QTest::newRow("Ref. before") << "Ref. A954" << "E104" << "A954" << nada << nada;
+    QTest::newRow("Ref: before, no blank") << "Ref:A954" << "E104" << "A954" << nada << nada;
+    QTest::newRow("two words' maker") << "QUINTON HAZELL QCP7631" << "E131" << "QCP7631" << nada << nada;
+    QTest::newRow("Ref. and maker") << "Ref. DOLZ A954" << "E104" << "A954" << nada << nada;
+    QTest::newRow("maker, then its spelling") << "SUZUKI 17400 06J32" << "J715" << "17400-06J32" << nada << nada;
+    QTest::newRow("full-width maker and reference")
+        << QStringLiteral("\uFF24\uFF2F\uFF2C\uFF3A\u3000\uFF21\uFF19\uFF15\uFF14") << "E104" << "A954" << nada << nada;
+    QTest::newRow("maker after") << "A954 DOLZ" << "E104" << "A954" << nada << nada;
+    QTest::newRow("maker glued on") << "DOLZA954" << "" << "" << nada << nada;
+    QTest::newRow("maker alone") << "DOLZ" << "" << "" << nada << nada;
+    QTest::newRow("maker, unknown rest") << "DOLZ ZZ999" << "" << "" << nada << nada;
+
+    QTest::newRow("two, one pump") << "A954 2555" << "E104" << "A954"
+                                   << QStringList{"A954=A954>E104", "2555=2555>E104"} << nada;
+    QTest::newRow("two, comma") << "E104, E117" << "E104" << "E104"
+                                << QStringList{"E104=E104>E104", "E117=E117>E117"} << nada;
+    QTest::newRow("two lines") << "e104\r\nA234\n" << "E104" << "E104"
+                               << QStringList{"e104=E104>E104", "A234=A234>E117"} << nada;
+    QTest::newRow("one found, one left out") << "ZZ999; A954" << "E104" << "A954"
+                                             << QStringList{"A954=A954>E104"} << QStringList{"ZZ999"};
+    QTest::newRow("makers inside, left out quietly") << "DOLZ A954 / AIRTEX 2654" << "E104" << "A954"
+                                                     << QStringList{"A954=A954>E104", "2654=2654>E117"} << nada;
+    QTest::newRow("none found") << "ZZ999 YY888" << "" << "" << nada << nada;
+    QTest::newRow("slash row by its key, not two") << "pa1404 8337" << "E104" << "PA1404/8337" << nada << nada;
+}
+
+void TestBuscarCodigo::pegada()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, codigo);
+    QFETCH(QString, referencia);
+    QFETCH(QStringList, halladas);
+    QFETCH(QStringList, dejadas);
+
+    const UBuscarBomba::BusquedaPegada p = UBuscarBomba::BuscarTextoPegado(texto);
+    QCOMPARE(p.hallazgo.codigo, codigo);
+    QCOMPARE(p.hallazgo.referencia, referencia);
+    QStringList partes;
+    for (const UBuscarBomba::ParteHallada &parte : p.halladas)
+        partes << parte.texto + u'=' + parte.hallazgo.referencia + u'>' + parte.hallazgo.codigo;
+    QCOMPARE(partes, halladas);
+    QCOMPARE(p.dejadas, dejadas);
 }
 
 QTEST_GUILESS_MAIN(TestBuscarCodigo)

@@ -718,6 +718,27 @@ void TestContenido::contenidoEntregado_data()
         return QString::number(std::count_if(MarcasCoche.cbegin(), MarcasCoche.cend(),
                                              [&nombres](const QString &m) { return !nombres.contains(m); }));
     } << "21";
+    // A brand added to equivalencias.csv is a car make of the box (its
+    // rows then list pumps) or a maker of pumps and parts: this list says
+    // which the new one was taken for.
+    QTest::newRow("brands of the table that are no car make") << +[](const Contenido &c) {
+        QStringList otras;
+        for (const Fila &f : c.filas)
+            if (MarcaCocheDe(f.marca).isEmpty() && !otras.contains(f.marca))
+                otras.append(f.marca);
+        otras.sort();
+        return otras.join(u", ");
+    } << "AIRTEX, AISIN, AQUAPLUS, AUTEX, BOSCH, BUGATTI, CIFAM, CONTITECH, DELPHI, DOLZ, FIRST LINE, GATES, GERI, "
+         "GGT, GK, GP, GRAF, HEPU, HERTH, HK, HUTCHINSON, IDROMEC, KVR, KWP, METELLI, MEYLE, OPTIMAL, PEX, "
+         "QUINTON HAZELL, RUVILLE, SACHS, SALERI, SASIC, SKF, SWAG, Saleri SIL, TEMOT, TRISCAN, VALEO, VEMO";
+    QTest::newRow("box makes that list pumps, through either source") << +[](const Contenido &c) {
+        const QStringList caja = MarcasDeLaCaja();
+        const QStringList nombres = nombresAplicaciones(c);
+        const auto conBombas = std::count_if(caja.cbegin(), caja.cend(), [&](const QString &m) {
+            return nombres.contains(m == u"Volkswagen" ? QStringLiteral("VW") : m) || !CodigosDeMarcaCoche(m).isEmpty();
+        });
+        return QStringLiteral("%1 of %2").arg(conBombas).arg(caja.size());
+    } << "31 of 43";
     QTest::newRow("a text holds \"Ford, Mazda\"") << +[](const Contenido &c) {
         const bool hay = std::any_of(c.registros.cbegin(), c.registros.cend(), [](const Registro &r) {
             return r.aplicaciones.contains(QStringLiteral("Ford, Mazda"));

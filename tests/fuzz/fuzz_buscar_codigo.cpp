@@ -4,12 +4,14 @@
 // deciding), and every lookup leaves the table filled with the built-in rows.
 // Then the search by key that follows a miss, and the references offered
 // when that misses too: what they give is a row of the table with the text's
-// key, or references of the table.
+// key, or references of the table; and the text as pasted from elsewhere
+// (a maker's name before it, several references in it).
 
 #include "Comprobar.h"
 
 #include "BombaConst.h"
 #include "BusquedaPorClave.h"
+#include "ReferenciaPegada.h"
 #include "UBuscarBomba.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -155,6 +157,31 @@ SIN_COBERTURA void comprobarPorClave(const QString &texto, const QString &exacto
                   QString());
 }
 
+// The text as pasted from elsewhere: whatever it finds is a row of the table,
+// shown as the table writes it; what it leaves out are parts of the text.
+SIN_COBERTURA void comprobarPegada(const QString &texto)
+{
+    const UBuscarBomba::BusquedaPegada pegada = UBuscarBomba::BuscarTextoPegado(texto);
+    const auto deLaTabla = [](const UBuscarBomba::Hallazgo &h) {
+        for (const Fila &fila : filas()) {
+            if (fila.codigo == h.codigo && (h.referencia.isEmpty() || fila.referencia == h.referencia
+                                            || fila.codigo == h.referencia))
+                return true;
+        }
+        return false;
+    };
+    comprobar(pegada.hallazgo.codigo.isEmpty() || deLaTabla(pegada.hallazgo), "una fila de la tabla, como la escribe",
+              texto, pegada.hallazgo.referencia, pegada.hallazgo.codigo);
+    for (const UBuscarBomba::ParteHallada &parte : pegada.halladas)
+        comprobar(deLaTabla(parte.hallazgo) && !parte.hallazgo.referencia.isEmpty() && texto.contains(parte.texto),
+                  "cada parte hallada, una fila de la tabla", texto, parte.texto, parte.hallazgo.codigo);
+    for (const QString &dejada : pegada.dejadas)
+        comprobar(!dejada.isEmpty() && texto.contains(dejada), "lo dejado fuera, partes del texto", texto, dejada,
+                  QString());
+    comprobar(pegada.halladas.isEmpty() || pegada.hallazgo.codigo == pegada.halladas.front().hallazgo.codigo,
+              "la primera parte hallada es la que se muestra", texto, pegada.hallazgo.codigo, QString());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t tamano)
@@ -183,5 +210,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t tam
     comprobar(obtenido == esperado, "el código de la última fila que coincide", texto, obtenido, esperado);
     comprobarTabla(texto);
     comprobarPorClave(texto, esperado);
+    comprobarPegada(texto);
     return 0;
 }

@@ -19,6 +19,8 @@ private slots:
 
     void encontrada_data();
     void encontrada();
+    void pegadaDeOtroPrograma_data();
+    void pegadaDeOtroPrograma();
     void noEncontrada_data();
     void noEncontrada();
     void cajaVacia();
@@ -103,6 +105,61 @@ void TestBusqueda::encontrada()
     QCOMPARE(paginas.size(), 1);
     QCOMPARE(paginas.front().front().toUrl(), QUrl(UrlPruebas + codigo + QStringLiteral(".html")));
     QCOMPARE(ventana->referencia()->currentText(), enCaja);
+}
+
+// References as PDFs, e-mails and other programs give them: what the box,
+// the list and the message show.
+void TestBusqueda::pegadaDeOtroPrograma_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("enCaja");
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QStringList>("entradas");
+    QTest::addColumn<QString>("mensaje"); // empty: no box
+
+    QTest::newRow("full-width digits") << QStringLiteral("\uFF12\uFF15\uFF15\uFF15") << "2555" << "E104"
+                                       << QStringList{"E104"} << "";
+    QTest::newRow("full-width code") << QStringLiteral("E\uFF11\uFF10\uFF14") << "E104" << "E104"
+                                     << QStringList{"E104"} << "";
+    QTest::newRow("Cyrillic T") << QStringLiteral("\u0422508") << "T508" << "J702" << QStringList{"J702"} << "";
+    QTest::newRow("Greek omicron") << QStringLiteral("\u039F821") << "O821" << "G501" << QStringList{"G501"} << "";
+    QTest::newRow("maker before") << "DOLZ A954" << "A954" << "E104" << QStringList{"E104"} << "";
+    QTest::newRow("Ref. before") << "Ref. 2654" << "2654" << "E117" << QStringList{"E117"} << "";
+    QTest::newRow("two, one pump") << "A954 2555" << "A954" << "E104" << QStringList{"E104"}
+                                   << QStringLiteral("Se han encontrado 2 referencias: A954 (bomba E104), 2555 (bomba E104)."
+                                                     "\r\nSe muestra la primera; la lista tiene sus bombas.");
+    QTest::newRow("two pumps") << "E104, E117" << "E104" << "E104" << QStringList{"E104", "E117"}
+                               << QStringLiteral("Se han encontrado 2 referencias: E104 (bomba E104), E117 (bomba E117)."
+                                                 "\r\nSe muestra la primera; la lista tiene sus bombas.");
+    // The box joins a pasted text's lines: none is dropped.
+    QTest::newRow("two lines") << "\r\nE117\r\nE104\r\n" << "E117" << "E117" << QStringList{"E117", "E104"}
+                               << QStringLiteral("Se han encontrado 2 referencias: E117 (bomba E117), E104 (bomba E104)."
+                                                 "\r\nSe muestra la primera; la lista tiene sus bombas.");
+    QTest::newRow("one found, one left out") << "E117\nXYZ999" << "E117" << "E117" << QStringList{"E117"}
+                                             << QStringLiteral("Se ha buscado E117 (bomba E117)."
+                                                               "\r\nNo se encuentra y se ha dejado fuera: XYZ999");
+}
+
+void TestBusqueda::pegadaDeOtroPrograma()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, enCaja);
+    QFETCH(QString, codigo);
+    QFETCH(QStringList, entradas);
+    QFETCH(QString, mensaje);
+
+    VigiaCajas cajas;
+    VentanaPrueba::pegar(ventana->referencia(), texto);
+    ventana->pulsar("Button1");
+
+    verificarBomba(codigo);
+    QCOMPARE(ventana->referencia()->currentText(), enCaja);
+    QCOMPARE(ventana->entradas(), entradas);
+    QCOMPARE(ventana->seleccionada(), codigo);
+    QStringList textos;
+    for (const VigiaCajas::Caja &caja : cajas.cajas())
+        textos << caja.texto;
+    QCOMPARE(textos, mensaje.isEmpty() ? QStringList{} : QStringList{mensaje});
 }
 
 void TestBusqueda::noEncontrada_data()

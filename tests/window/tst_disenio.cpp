@@ -118,8 +118,20 @@ void TestDisenio::geometriaDelDisenio_data()
 {
     QTest::addColumn<QString>("clase");
     QTest::addColumn<QRect>("lugar");
-    for (const auto &[nombre, control] : disenio().controles.asKeyValueRange())
-        QTest::newRow(qPrintable(nombre)) << control.clase << control.lugar;
+    for (const auto &[nombre, control] : disenio().controles.asKeyValueRange()) {
+        // A label that runs past the left edge of the control beside it
+        // (two do, by a few pixels) ends where that control begins.
+        QRect lugar = control.lugar;
+        if (control.clase == u"QLabel") {
+            for (const auto &otro : disenio().controles) {
+                const QRect o = otro.lugar;
+                if (o.left() > lugar.left() && o.left() <= lugar.right() && o.top() <= lugar.bottom()
+                    && o.bottom() >= lugar.top())
+                    lugar.setRight(o.left() - 1);
+            }
+        }
+        QTest::newRow(qPrintable(nombre)) << control.clase << lugar;
+    }
 }
 
 // Every control of the design file is built in the window, of its class and in its place.
@@ -131,6 +143,12 @@ void TestDisenio::geometriaDelDisenio()
     QCOMPARE(w->parentWidget(), ventana->form.get());
     QCOMPARE(w->metaObject()->className(), clase);
     QCOMPARE(w->geometry(), lugar);
+    if (clase != u"QLabel")
+        return;
+    for (const QString &otro : disenio().controles.keys()) {
+        if (otro != QLatin1String(QTest::currentDataTag()))
+            QVERIFY2(!ventana->control(otro.toLatin1())->geometry().intersects(w->geometry()), qPrintable(otro));
+    }
 }
 
 void TestDisenio::controles_data()
@@ -320,7 +338,7 @@ void TestDisenio::arranque()
     QCOMPARE(items, codigos);
     QCOMPARE(referencia->currentText(), codigos.front());
 
-    const QStringList marcas = QStringList{QStringLiteral("Todas")} + MarcasCoche;
+    const QStringList marcas = QStringList{QStringLiteral("Todas")} + MarcasDeLaCaja();
     items.clear();
     for (int i = 0; i < ventana->marca()->count(); ++i)
         items << ventana->marca()->itemText(i);

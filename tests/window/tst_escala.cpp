@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -80,6 +81,32 @@ QRect medirCaja(UsuarioX11 &usuario, const std::function<void()> &abrir, const Q
     return exterior;
 }
 
+// The labels whose text is cut or runs under another control: each label's
+// text, as wide as its font draws it, lies inside the label, and the label
+// covers no other control.
+QJsonArray etiquetasTapadas(const TForm1 *form)
+{
+    QJsonArray tapadas;
+    const QList<QWidget *> controles = form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (const QWidget *control : controles) {
+        const auto *etiqueta = qobject_cast<const QLabel *>(control);
+        if (etiqueta == nullptr || etiqueta->objectName().isEmpty() || etiqueta->text().isEmpty())
+            continue;
+        const QRect dentro = etiqueta->contentsRect();
+        const QRect texto = etiqueta->fontMetrics().boundingRect(
+            dentro, int(etiqueta->alignment()) | (etiqueta->wordWrap() ? Qt::TextWordWrap : 0), etiqueta->text());
+        if (texto.width() > dentro.width())
+            tapadas.append(QStringLiteral("%1 cut: %2 px in %3").arg(etiqueta->objectName()).arg(texto.width())
+                               .arg(dentro.width()));
+        for (const QWidget *otro : controles) {
+            if (otro != control && !otro->objectName().isEmpty() && otro->isVisible()
+                && otro->geometry().intersects(etiqueta->geometry()))
+                tapadas.append(QStringLiteral("%1 under %2").arg(etiqueta->objectName(), otro->objectName()));
+        }
+    }
+    return tapadas;
+}
+
 // The run on one desktop: its window measured and used, written to standard output.
 int medirVentana()
 {
@@ -103,6 +130,7 @@ int medirVentana()
     salida[QStringLiteral("factor")] = escala != nullptr ? escala->factor() : 0.0;
     salida[QStringLiteral("exterior")] = json(exterior);
     salida[QStringLiteral("area")] = json(area);
+    salida[QStringLiteral("etiquetasTapadas")] = etiquetasTapadas(form);
     if (const QByteArray archivo = qgetenv("ESCALA_CAPTURA"); !archivo.isEmpty())
         capturarControles(form).save(QString::fromLocal8Bit(archivo));
 
@@ -252,6 +280,7 @@ void TestEscala::initTestCase()
     QVERIFY(!medidas.isEmpty());
     QCOMPARE(rect(medidas[u"exterior"]), QRect(0, 0, 1024, 739));
     QCOMPARE(medidas[u"factor"].toDouble(), 1.0);
+    QCOMPARE(medidas[u"etiquetasTapadas"].toArray(), QJsonArray());
     QVERIFY(m_disenio.load(captura));
 }
 
@@ -260,6 +289,11 @@ void TestEscala::ventanaEntera_data()
     QTest::addColumn<QStringList>("entorno");
 
     const QString panel = QStringLiteral("ESCRITORIO_PANEL=") + desdeLaSuite(QStringLiteral(PANEL_X11)) + QStringLiteral(" 30");
+    // At 100 %, screens on which the design misses the work area by a few
+    // pixels, or not at all but for the panel.
+    for (const char *pantalla : {"1366x768", "1024x768", "1280x720"})
+        QTest::addRow("%s, 100 %%", pantalla)
+            << QStringList{QStringLiteral("ESCRITORIO_PANTALLA=") + QLatin1String(pantalla), panel};
     for (const char *pantalla : {"1366x768", "1920x1080"}) {
         for (const auto &[escala, dpi] : {std::pair{"1.25", "120"}, std::pair{"1.5", "144"}, std::pair{"2", "192"}}) {
             const QString enPantalla = QStringLiteral("ESCRITORIO_PANTALLA=") + QLatin1String(pantalla);
@@ -291,6 +325,7 @@ void TestEscala::ventanaEntera()
             || exterior.width() >= area.width() - holgura);
     QVERIFY(escala >= EscalaVentana::EscalaMinima);
 
+    QCOMPARE(medidas[u"etiquetasTapadas"].toArray(), QJsonArray());
     QVERIFY(medidas[u"totalAlAlcance"].toBool());
     QVERIFY(medidas[u"anadirAlAlcance"].toBool());
     QVERIFY(medidas[u"anadido"].toBool());

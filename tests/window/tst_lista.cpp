@@ -1,5 +1,6 @@
 #include "VentanaPrueba.h"
 
+#include "MarcasCoche.h"
 #include "NavegadorWeb.h"
 
 #include <QSignalSpy>
@@ -31,6 +32,11 @@ private:
     [[nodiscard]] static QString codigo(int registro) { return QString::fromUtf8(fixture()[registro - 1].codigo); }
     [[nodiscard]] static QString dolz(int registro) { return QString::fromUtf8(fixture()[registro - 1].refDolz); }
     void listarMarca(const QString &marca) const;
+    // The records for which equivalencias.csv holds a part number under the
+    // make's name (its vans too), in record order, with the given ones.
+    [[nodiscard]] static QList<int> conEquivalencias(const ContenidoBombas &contenido, const QString &marca,
+                                                     QList<int> registros = {});
+    [[nodiscard]] static QStringList codigos(const QList<int> &registros);
     [[nodiscard]] NavegadorWeb *navegador() const { return ventana->control<NavegadorWeb>("WebBrowser1"); }
 
     std::unique_ptr<VentanaPrueba> ventana;
@@ -67,6 +73,31 @@ void TestLista::init()
     VentanaPrueba::pegar(ventana->referencia(), QString());
 }
 
+QList<int> TestLista::conEquivalencias(const ContenidoBombas &contenido, const QString &marca, QList<int> registros)
+{
+    const QString nombre = marca.toUpper() == u"VW" ? QStringLiteral("VOLKSWAGEN") : marca.toUpper();
+    QSet<QString> codigosMarca;
+    for (const EquivalenciaConst &e : EquivalenciasIncorporadas) {
+        const QString deFila = QString::fromUtf8(e.marca);
+        if (!nombre.isEmpty() && (deFila == nombre || deFila == nombre + QStringLiteral(" VAN")))
+            codigosMarca.insert(QString::fromUtf8(e.codigo));
+    }
+    for (int i = 1; i <= NumBombas; ++i) {
+        if (codigosMarca.contains(QString::fromUtf8(contenido[i - 1].codigo)) && !registros.contains(i))
+            registros << i;
+    }
+    std::sort(registros.begin(), registros.end());
+    return registros;
+}
+
+QStringList TestLista::codigos(const QList<int> &registros)
+{
+    QStringList lista;
+    for (int registro : registros)
+        lista << codigo(registro);
+    return lista;
+}
+
 void TestLista::listarMarca(const QString &marca) const
 {
     VentanaPrueba::pegar(ventana->marca(), marca);
@@ -84,8 +115,11 @@ void TestLista::filtroMarca_data()
             todos << i;
     }
     QTest::newRow("Todas") << "Todas" << todos;
-    QTest::newRow("TODAS") << "TODAS" << QList<int>{};
-    QTest::newRow("todas") << "todas" << QList<int>{};
+    // Typed, the word comes in capitals: it lists all as the entry does.
+    QTest::newRow("TODAS") << "TODAS" << todos;
+    QTest::newRow("todas") << "todas" << todos;
+    QTest::newRow("Todas with blanks") << " Todas " << todos;
+    QTest::newRow("part of Todas") << "Toda" << QList<int>{};
     QTest::newRow("Seat") << "Seat" << QList<int>{1, 4};
     QTest::newRow("SEAT") << "SEAT" << QList<int>{1, 4};
     QTest::newRow("seat") << "seat" << QList<int>{1, 4};
@@ -108,49 +142,63 @@ void TestLista::filtroMarca()
 
     listarMarca(marca);
 
-    QStringList esperadas;
-    for (int registro : registros)
-        esperadas << codigo(registro);
+    // The make's own part numbers in the cross-reference table add the pumps
+    // they stand for, whatever the applications say.
+    QStringList esperadas = codigos(conEquivalencias(fixture(), marca, registros));
+    esperadas.removeDuplicates(); // records 26 and 27 share a code
     if (esperadas.isEmpty())
         esperadas << QStringLiteral("No se encuentran");
     QCOMPARE(ventana->entradas(), esperadas);
 }
 
+// Every make of the box, the makers that only one source names among them,
+// and every brand of the cross-reference table: the applications of
+// bombas.csv and the rows of equivalencias.csv give the pumps.
 void TestLista::todasConCatalogoIncorporado_data()
 {
     QTest::addColumn<QString>("marca");
-    QTest::addColumn<bool>("encuentra");
-    QTest::newRow("Todas") << "Todas" << true;
-    QTest::newRow("VW") << "VW" << true;
-    QTest::newRow("Volkswagen") << "Volkswagen" << true;
-    QTest::newRow("Honda") << "Honda" << false;
-    QTest::newRow("Toyota") << "Toyota" << false;
+    QStringList marcas{QStringLiteral("Todas"), QStringLiteral("VW")};
+    const VentanaPrueba caja;
+    for (int i = 0; i < caja.marca()->count(); ++i)
+        marcas << caja.marca()->itemText(i);
+    for (const EquivalenciaConst &e : EquivalenciasIncorporadas)
+        marcas << QString::fromUtf8(e.marca);
+    marcas.removeDuplicates();
+    for (const QString &marca : std::as_const(marcas))
+        QTest::newRow(qPrintable(marca)) << marca;
 }
 
 void TestLista::todasConCatalogoIncorporado()
 {
     QFETCH(QString, marca);
-    QFETCH(bool, encuentra);
 
     ventana = std::make_unique<VentanaPrueba>();
     listarMarca(marca);
 
-    const QStringList entradas = ventana->entradas();
-    if (!encuentra) {
-        QCOMPARE(entradas, QStringList{QStringLiteral("No se encuentran")});
-        return;
+    // The applications name the make as the box has it; the catalogue
+    // writes Volkswagen "VW".
+    const QString enCatalogo = marca.toUpper() == u"VOLKSWAGEN" ? QStringLiteral("VW") : marca.toUpper();
+    QList<int> registros;
+    for (int i = 1; i <= NumBombas; ++i) {
+        const QStringList aplicaciones =
+            QString::fromUtf8(BombasIncorporadas[i - 1].aplicaciones).toUpper().split(QStringLiteral(", "));
+        if (marca == u"Todas" || aplicaciones.contains(enCatalogo))
+            registros << i;
     }
-    // The catalogue writes Volkswagen "VW".
-    const QString enCatalogo = marca == u"Volkswagen" ? QStringLiteral("VW") : marca;
+    // A car maker's rows add their pumps, its vans' too ("OPEL VAN" is
+    // Opel); a pump maker's (DOLZ, AIRTEX...) none, as it is no car make.
+    QString base = marca;
+    if (base.toUpper().endsWith(QStringLiteral(" VAN")))
+        base.chop(4);
+    if (MarcasCoche.contains(base, Qt::CaseInsensitive) || OtrasMarcasCoche.contains(base, Qt::CaseInsensitive)
+        || base.toUpper() == u"VW")
+        registros = conEquivalencias(BombasIncorporadas, base, registros);
     QStringList esperadas;
-    for (const BombaConst &b : BombasIncorporadas) {
-        if (marca == u"Todas" || QString::fromUtf8(b.aplicaciones).split(QStringLiteral(", ")).contains(enCatalogo))
-            esperadas << QString::fromUtf8(b.codigo);
-    }
-    QVERIFY(!esperadas.isEmpty());
-    QCOMPARE(entradas, esperadas);
+    for (int registro : std::as_const(registros))
+        esperadas << QString::fromUtf8(BombasIncorporadas[registro - 1].codigo);
+    QCOMPARE(ventana->entradas(), esperadas.isEmpty() ? QStringList{QStringLiteral("No se encuentran")} : esperadas);
     if (marca == u"Todas")
-        QCOMPARE(entradas.size(), NumBombas);
+        QCOMPARE(ventana->entradas().size(), NumBombas);
 }
 
 void TestLista::reglaSeleccion()
@@ -170,7 +218,7 @@ void TestLista::reglaSeleccion()
     QCOMPARE(ventana->texto("EKVR"), codigo(4));
     QCOMPARE(paginas.size(), 2);
     listarMarca(QStringLiteral("Seat"));
-    QCOMPARE(ventana->entradas(), (QStringList{codigo(1), codigo(4)}));
+    QCOMPARE(ventana->entradas(), codigos(conEquivalencias(fixture(), QStringLiteral("Seat"), {1, 4})));
     QCOMPARE(ventana->seleccionada(), codigo(4));
     QCOMPARE(paginas.size(), 3);
     QCOMPARE(paginas.last().front().toUrl(), QUrl(UrlPruebas + codigo(4) + QStringLiteral(".html")));
@@ -178,7 +226,8 @@ void TestLista::reglaSeleccion()
     // Not in the new list and EDolz set: nothing selected, fields and pane as they were.
     ventana->control<QLineEdit>("ECantidad")->setText(QStringLiteral("3"));
     listarMarca(QStringLiteral("Ford"));
-    QCOMPARE(ventana->entradas(), (QStringList{codigo(2), codigo(3)}));
+    QCOMPARE(ventana->entradas(), codigos(conEquivalencias(fixture(), QStringLiteral("Ford"), {2, 3})));
+    QVERIFY(!ventana->entradas().contains(codigo(4)));
     QCOMPARE(ventana->seleccionada(), QString());
     QCOMPARE(ventana->texto("EKVR"), codigo(4));
     QCOMPARE(ventana->texto("EDolz"), dolz(4));

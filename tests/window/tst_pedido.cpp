@@ -256,16 +256,19 @@ void TestPedido::pegarVariasLineas_data()
     QTest::addColumn<QString>("pegado");
     QTest::addColumn<QString>("queda");
 
-    QTest::newRow("reference, CR LF") << "EReferencia" << "PA92538\r\nsecond line" << "PA92538";
-    QTest::newRow("reference, LF") << "EReferencia" << " PA92538\nX" << " PA92538";
-    QTest::newRow("reference, paragraph separator") << "EReferencia" << QStringLiteral("E131\u2029E104") << "E131";
+    // The reference box joins the lines, each a reference to search.
+    QTest::newRow("reference, CR LF") << "EReferencia" << "PA92538\r\nsecond line" << "PA92538 second line";
+    QTest::newRow("reference, LF") << "EReferencia" << " PA92538\nX" << " PA92538 X";
+    QTest::newRow("reference, paragraph separator") << "EReferencia" << QStringLiteral("E131\u2029E104") << "E131 E104";
+    QTest::newRow("reference, breaks at both ends") << "EReferencia" << "\r\nE131\r\n\r\n" << "E131";
     QTest::newRow("make, CR") << "EMarca" << "Audi\rSeat" << "Audi";
     QTest::newRow("quantity, line separator") << "ECantidad" << QStringLiteral("2\u20283") << "2";
     QTest::newRow("quantity, tab kept") << "ECantidad" << "2\t3" << "2\t3";
 }
 
-// Text pasted into a one-line box keeps its first line only, so the order
-// line built from the boxes is one line of the memo.
+// Text pasted into a one-line box keeps its first line only (the reference
+// box, its lines joined by a blank), so the order line built from the boxes
+// is one line of the memo.
 void TestPedido::pegarVariasLineas()
 {
     QFETCH(QString, campo);
@@ -278,10 +281,10 @@ void TestPedido::pegarVariasLineas()
     edicion->setFocus();
     edicion->clear();
     QGuiApplication::clipboard()->setText(pegado);
-    {
-        VigiaCajas cajas; // a quantity that is no number tells so
-        QTest::keyClick(edicion, Qt::Key_V, Qt::ControlModifier);
-    }
+    // A quantity that is no number tells so; references pasted together
+    // are told as the box is left.
+    VigiaCajas cajas;
+    QTest::keyClick(edicion, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(edicion->text(), queda);
 
     ventana->pulsar("Button3");

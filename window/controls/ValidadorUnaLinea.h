@@ -13,5 +13,18 @@ class ValidadorUnaLinea : public QValidator
 public:
     using QValidator::QValidator;
 
+    // For a box that takes several references at once: the lines of a
+    // pasted text are joined by a blank instead, so none is dropped without
+    // a word; breaks at either end of the pasted text are left out.
+    static constexpr bool JuntarLineas = true;
+    ValidadorUnaLinea(bool juntarLineas, QObject *parent)
+        : QValidator(parent)
+        , m_juntarLineas(juntarLineas)
+    {
+    }
+
     State validate(QString &input, int &pos) const override;
+
+private:
+    bool m_juntarLineas = false;
 };

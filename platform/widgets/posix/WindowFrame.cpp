@@ -10,4 +10,9 @@ QMargins outerFrameMargins(const QWindow *window)
     return window->frameMargins();
 }
 
+QRect outerFrameGeometry(const QWindow *window)
+{
+    return window->frameMargins().isNull() ? QRect() : window->frameGeometry();
+}
+
 } // namespace platform

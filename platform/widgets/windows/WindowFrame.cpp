@@ -1,6 +1,7 @@
 #include "WindowFrame.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 
 #include <windows.h>
@@ -31,6 +32,23 @@ QMargins outerFrameMargins(const QWindow *window)
     return QMargins(logical(origin.x - outer.left), logical(origin.y - outer.top),
                     logical(outer.right - (origin.x + client.right)),
                     logical(outer.bottom - (origin.y + client.bottom)));
+}
+
+QRect outerFrameGeometry(const QWindow *window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("windows") || window->handle() == nullptr)
+        return window->frameMargins().isNull() ? QRect() : window->frameGeometry();
+    const auto handle = reinterpret_cast<HWND>(window->winId());
+    RECT outer{};
+    if (!IsWindow(handle) || !GetWindowRect(handle, &outer))
+        return window->frameGeometry();
+    // Windows' pixels, scaled from the screen's corner, which the toolkit
+    // keeps where Windows has it.
+    const qreal scale = window->devicePixelRatio();
+    const QPoint origen = window->screen() != nullptr ? window->screen()->geometry().topLeft() : QPoint();
+    const auto logical = [scale](LONG pixels) { return static_cast<int>(std::lround(pixels / scale)); };
+    return QRect(origen + QPoint(logical(outer.left - origen.x()), logical(outer.top - origen.y())),
+                 QSize(logical(outer.right - outer.left), logical(outer.bottom - outer.top)));
 }
 
 } // namespace platform

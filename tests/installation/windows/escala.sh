@@ -34,7 +34,7 @@ terminar() {
   rm -rf "$consulta"
 }
 trap terminar EXIT
-x86_64-w64-mingw32-gcc -municode -O2 -o "$consulta/consulta.exe" "$(dirname "${BASH_SOURCE[0]}")/consulta.c"
+x86_64-w64-mingw32-gcc -municode -O2 -o "$consulta/consulta.exe" "$(dirname "${BASH_SOURCE[0]}")/consulta.c" -lgdi32
 trabajo() { wine "$consulta/consulta.exe" trabajo Form1 2>/dev/null | tr -d '\r'; }
 
 # Fitted once framed: it may take the window a moment.

@@ -137,7 +137,7 @@ arrancar
 # What only Windows can tell (the outer size, the clipboard's CR LF), asked
 # of it by a small program of the test's own.
 consulta=$(mktemp -d)
-x86_64-w64-mingw32-gcc -municode -O2 -o "$consulta/consulta.exe" "$(dirname "${BASH_SOURCE[0]}")/consulta.c"
+x86_64-w64-mingw32-gcc -municode -O2 -o "$consulta/consulta.exe" "$(dirname "${BASH_SOURCE[0]}")/consulta.c" -lgdi32
 preguntar() { wine "$consulta/consulta.exe" "$@" 2>/dev/null | tr -d '\r'; }
 # The outer size as Windows has it: under wine the frame is the X window manager's.
 exterior() { preguntar exterior Form1; }

@@ -86,6 +86,11 @@ QWidget *MotorExplorador::crearVista(QWidget *parent)
                                "las páginas de producto se abren en el navegador predeterminado."),
                 parent);
         aviso->setProperty(kSinControl, true);
+        // In the pane's font, which the design gives and scales (escalar),
+        // not the system's; wrapped where the pane is narrower than the line.
+        aviso->setWordWrap(true);
+        aviso->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        aviso->setFont(parent->font());
         return aviso;
     }
     // No dialogs of its own (script errors, certificates): the page just fails.
@@ -140,7 +145,13 @@ bool MotorExplorador::alTerminarCarga(QWidget *, std::function<void(bool)>)
     return false;
 }
 
-bool MotorExplorador::escalar(QWidget *, qreal)
+// The control follows the system's scale itself; the notice of a missing
+// control takes the pane's font, which the design's scale has just set.
+bool MotorExplorador::escalar(QWidget *vista, qreal)
 {
-    return false;
+    if (!vista->property(kSinControl).toBool() || vista->parentWidget() == nullptr)
+        return false;
+    vista->parentWidget()->ensurePolished();
+    vista->setFont(vista->parentWidget()->font());
+    return true;
 }
