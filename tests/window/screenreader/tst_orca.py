@@ -1,14 +1,15 @@
 #!/usr/bin/python3
 """What Orca, the screen reader, says as a keyboard user goes through the
 window's main path: a reference typed and Tab, the list, a price read, a line
-added, the window's title. Orca runs on the test's own buses, speaking to no
-sound device; what it says is read from its debug log.
+added, the window's title. Orca runs in a session of its own, as a user id
+of its own (see orca.py), so no other Orca on the machine is ended; it speaks
+to no sound device, and what it says is read from its debug log.
 
-Run on a private X server and session bus (escritorio.sh, dbus-run-session):
+Run as root on a private X server (escritorio.sh):
     tst_orca.py <ventana_lector>
 
-Where Orca cannot start (not installed, no speech) the test says why and is
-skipped (exit 77); under CI (CI set) that is a failure. Prints each failed
+Where Orca cannot start (not root, not installed, no speech) the test says
+why and is skipped (exit 77); under CI (CI set) that is a failure. Prints each failed
 check and exits 1 if there was any.
 """
 import os
@@ -18,7 +19,7 @@ import tempfile
 
 import comun
 from comun import comprobar, escribir, teclas
-from orca import NoArranca, Orca
+from orca import DENTRO, NoArranca, Orca, como_usuario_propio, dentro
 
 OMITIDA = 77
 # Keys reach the window through the accessibility bus, which holds each one
@@ -27,27 +28,41 @@ ESPERA = 60.0
 
 
 def main():
-    with tempfile.TemporaryDirectory() as carpeta:
-        orca = Orca(carpeta)
-        try:
-            orca.arrancar(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'orca-customizations.py'))
-        except NoArranca as motivo:
-            orca.parar()
-            if os.environ.get('CI'):
-                comprobar(False, f'Orca cannot start, and CI needs this test: {motivo}')
+    if not dentro():
+        # The test itself runs again, as a user of its own, in a folder given to it.
+        with tempfile.TemporaryDirectory() as carpeta:
+            os.chmod(carpeta, 0o755)
+            try:
+                sys.exit(como_usuario_propio(carpeta))
+            except NoArranca as motivo:
+                omitir(motivo)
                 return
-            print(f'SKIP: Orca cannot start here: {motivo}', flush=True)
-            sys.exit(OMITIDA)
-        servidor, base = comun.servir_paginas()
-        entorno = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1')
-        programa = subprocess.Popen([sys.argv[1], base], env=entorno)
-        try:
-            camino_principal(orca)
-        finally:
-            comun.parar(programa)
-            servidor.shutdown()
-            orca.parar()
-            print('What Orca said:', *orca.dichos(), sep='\n  ', flush=True)
+    carpeta = os.environ[DENTRO]
+    orca = Orca(carpeta)
+    try:
+        orca.arrancar(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'orca-customizations.py'))
+    except NoArranca as motivo:
+        orca.parar()
+        omitir(motivo)
+        return
+    servidor, base = comun.servir_paginas()
+    entorno = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1')
+    programa = subprocess.Popen([sys.argv[1], base], env=entorno)
+    try:
+        camino_principal(orca)
+    finally:
+        comun.parar(programa)
+        servidor.shutdown()
+        orca.parar()
+        print('What Orca said:', *orca.dichos(), sep='\n  ', flush=True)
+
+
+def omitir(motivo):
+    if os.environ.get('CI'):
+        comprobar(False, f'Orca cannot start, and CI needs this test: {motivo}')
+        return
+    print(f'SKIP: Orca cannot start here: {motivo}', flush=True)
+    sys.exit(OMITIDA)
 
 
 def camino_principal(orca):
