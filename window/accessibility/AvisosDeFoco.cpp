@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFocusFrame>
+#include <QList>
 #include <QListView>
 #include <QPointer>
 #include <QWidget>
@@ -16,6 +18,9 @@ QAccessible::UpdateHandler anterior = nullptr;
 // The control of the last focus notice the reader got.
 QPointer<QWidget> anunciado;
 
+// The controls whose text notices are held back now (AvisosDeFoco::SinTexto).
+QList<const QObject *> callados;
+
 bool focoQueNoEs(const QAccessibleEvent *aviso)
 {
     if (aviso->type() != QAccessible::Focus)
@@ -26,10 +31,7 @@ bool focoQueNoEs(const QAccessibleEvent *aviso)
     return control != nullptr && control->window()->windowType() != Qt::Popup && !control->hasFocus();
 }
 
-// A caret or text notice of the program's controls while the focus has moved
-// and the reader has not been told yet. The web page's own elements are no
-// widgets and tell their changes as they come.
-bool textoAntesDelFoco(const QAccessibleEvent *aviso)
+bool esAvisoDeTexto(const QAccessibleEvent *aviso)
 {
     switch (aviso->type()) {
     case QAccessible::TextInserted:
@@ -37,18 +39,47 @@ bool textoAntesDelFoco(const QAccessibleEvent *aviso)
     case QAccessible::TextUpdated:
     case QAccessible::TextCaretMoved:
     case QAccessible::TextSelectionChanged:
-        break;
+        return true;
     default:
         return false;
     }
+}
+
+// A caret or text notice of the program's controls while the focus has moved
+// and the reader has not been told yet. The web page's own elements are no
+// widgets and tell their changes as they come.
+bool textoAntesDelFoco(const QAccessibleEvent *aviso)
+{
+    if (!esAvisoDeTexto(aviso))
+        return false;
     const QWidget *foco = QApplication::focusWidget();
     return qobject_cast<const QWidget *>(aviso->object()) != nullptr && foco != nullptr && anunciado != nullptr
            && foco != anunciado;
 }
 
+// A field without the focus: its changes tell a reader nothing. The field
+// that has the focus, the web page's own elements (no widgets) and the
+// entries of a drop-down list go on telling.
+bool textoSinFoco(const QAccessibleEvent *aviso)
+{
+    if (!esAvisoDeTexto(aviso))
+        return false;
+    if (callados.contains(aviso->object()))
+        return true;
+    const auto *control = qobject_cast<const QWidget *>(aviso->object());
+    return control != nullptr && control->window()->windowType() != Qt::Popup && !control->hasFocus();
+}
+
+// The focus frame is drawn around the control with the focus and moves with
+// it: four notices at every focus change.
+bool esMarcoFoco(const QAccessibleEvent *aviso)
+{
+    return qobject_cast<const QFocusFrame *>(aviso->object()) != nullptr;
+}
+
 void avisar(QAccessibleEvent *aviso)
 {
-    if (focoQueNoEs(aviso) || textoAntesDelFoco(aviso))
+    if (focoQueNoEs(aviso) || textoAntesDelFoco(aviso) || textoSinFoco(aviso) || esMarcoFoco(aviso))
         return;
     // A list that takes the focus tells its current entry, as its arrows do;
     // Qt 6.4 tells only the list, and a reader says how many entries it has.
@@ -94,4 +125,15 @@ void AvisosDeFoco::instalar()
         return true;
     }();
     Q_UNUSED(instalado);
+}
+
+AvisosDeFoco::SinTexto::SinTexto(const QObject *control)
+    : m_control(control)
+{
+    callados.append(m_control);
+}
+
+AvisosDeFoco::SinTexto::~SinTexto()
+{
+    callados.removeOne(m_control);
 }
