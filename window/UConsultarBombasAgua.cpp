@@ -4,6 +4,7 @@
 
 #include "AvisosDeFoco.h"
 #include "BarraAvisos.h"
+#include "BombasDeReferencia.h"
 #include "BusquedaPorClave.h"
 #include "CampoAccesible.h"
 #include "DecimalSeparator.h"
@@ -14,12 +15,12 @@
 #include "MarcoFoco.h"
 #include "MessageBoxes.h"
 #include "Pedido.h"
+#include "TeclasVentana.h"
 #include "Text.h"
 #include "ValidadorUnaLinea.h"
 #include "VentanaAccesible.h"
 #include "WindowFrame.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -318,28 +319,47 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 void TForm1::prepararTeclado()
 {
     ui->ECantidad->installEventFilter(this);
-    connect(ui->ECantidad, &QLineEdit::returnPressed, ui->Button3, &QAbstractButton::click);
+    // Enter in the quantity adds the line and goes back to the reference for
+    // the next one; a line that could not be added keeps the quantity, to be
+    // corrected. A click on "Añadir al Pedido" leaves the focus where it is.
+    connect(ui->ECantidad, &QLineEdit::returnPressed, this, [this] {
+        const qsizetype antes = m_pedido->lineas().size();
+        ui->Button3->click();
+        if (m_pedido->lineas().size() > antes)
+            irAReferencia();
+    });
 
     // The design's captions stay as they are: each key is told in its
     // control's tooltip and in what a screen reader says of that control.
-    const auto atajo = [this](const QKeySequence &tecla, QWidget *control, const QString &explicacion,
+    // The keys are the window's own, taken in the order they were typed.
+    m_teclas = new TeclasVentana(this);
+    const auto tecla = [this](const QKeySequence &secuencia, QWidget *control, const QString &explicacion,
                               const std::function<void()> &accion) {
-        auto *a = new QAction(this);
-        a->setShortcut(tecla);
-        connect(a, &QAction::triggered, this, accion);
-        addAction(a);
-        const QString texto = explicacion.arg(tecla.toString(QKeySequence::NativeText));
+        m_teclas->anadir(secuencia, accion);
+        const QString texto = explicacion.arg(secuencia.toString(QKeySequence::NativeText));
         control->setToolTip(texto);
         control->setAccessibleDescription(texto);
     };
-    atajo(QKeySequence(Qt::ALT | Qt::Key_C), ui->ECantidad,
+    tecla(QKeySequence(Qt::ALT | Qt::Key_C), ui->ECantidad,
           QStringLiteral("%1 trae aquí el cursor desde cualquier parte de la ventana."), [this] {
               ui->ECantidad->setFocus(Qt::ShortcutFocusReason);
               ui->ECantidad->selectAll();
           });
-    atajo(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), ui->Memo1,
+    tecla(QKeySequence(Qt::ALT | Qt::Key_R), ui->EReferencia,
+          QStringLiteral("%1 trae aquí el cursor desde cualquier parte de la ventana, con la referencia "
+                         "seleccionada para escribir la siguiente."),
+          [this] { irAReferencia(); });
+    tecla(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), ui->Memo1,
           QStringLiteral("Doble clic o %1: copia el pedido entero al portapapeles."),
           [this] { ejecutar(&TForm1::Memo1DblClick); });
+}
+
+// The reference box with its text selected: the next reference typed
+// replaces it. Leaving the make box this way searches, as any other way.
+void TForm1::irAReferencia()
+{
+    ui->EReferencia->setFocus(Qt::ShortcutFocusReason);
+    ui->EReferencia->lineEdit()->selectAll();
 }
 
 // Enter in the reference box searches as leaving it does, and the box keeps
@@ -436,6 +456,7 @@ void TForm1::ListBoxBombasClick()
     const QString codigo = seleccion.front()->text();
     ui->ECantidad->clear();
     mostrarBomba(codigo);
+    mostrarVariasBombas();
 
     const QString recortado = platform::Trim(codigo);
     if (recortado.size() >= 4 && recortado.size() <= 6)
@@ -444,6 +465,8 @@ void TForm1::ListBoxBombasClick()
 
 void TForm1::Button2Click()
 {
+    m_bombasReferencia.clear();
+    mostrarVariasBombas();
     ui->ListBoxBombas->clear();
     const QString marca = ui->EMarca->currentText();
     const QString marcaMayusculas = platform::UpperAscii(marca);
@@ -487,6 +510,8 @@ QUrl TForm1::paginaProducto(const QString &codigo) const
 
 void TForm1::Button1Click()
 {
+    m_bombasReferencia.clear();
+    mostrarVariasBombas();
     Bombas.CargarBombas();
     ui->EDolz->clear();
     ui->EAirtex->clear();
@@ -515,7 +540,35 @@ void TForm1::Button1Click()
     if (!codigo.isEmpty())
         mostrarBomba(codigo);
     ListarEquivalentes();
+    // A reference that stands for several pumps: the list holds them all,
+    // the one shown still selected, and the line below it says so.
+    m_bombasReferencia = codigo.isEmpty() ? QStringList() : UBuscarBomba::BombasDeReferencia(referencia);
+    if (m_bombasReferencia.size() > 1) {
+        m_referenciaVarias = ui->EReferencia->currentText();
+        for (const QString &otra : std::as_const(m_bombasReferencia))
+            AnadirALista(otra);
+    } else {
+        m_bombasReferencia.clear();
+    }
+    mostrarVariasBombas();
     anunciar(avisoBusqueda());
+}
+
+// "PA1404: 3 bombas (E104, E117, E152), se muestra E152", or nothing for a
+// reference of one pump; the pump shown follows the list.
+QString TForm1::avisoVariasBombas() const
+{
+    if (m_bombasReferencia.isEmpty())
+        return {};
+    return QStringLiteral("%1: %2 bombas (%3), se muestra %4")
+        .arg(platform::Trim(m_referenciaVarias))
+        .arg(m_bombasReferencia.size())
+        .arg(m_bombasReferencia.join(QStringLiteral(", ")), ui->EKVR->text());
+}
+
+void TForm1::mostrarVariasBombas()
+{
+    ui->LabelVariasBombas->setText(avisoVariasBombas());
 }
 
 void TForm1::ListarEquivalentes()
@@ -762,6 +815,8 @@ QString TForm1::avisoBusqueda() const
 {
     if (ui->EKVR->text().isEmpty())
         return avisoLista();
+    if (!m_bombasReferencia.isEmpty())
+        return QStringLiteral("%1; %2 en la lista").arg(avisoVariasBombas()).arg(ui->ListBoxBombas->count());
     return QStringLiteral("Bomba %1, %2 en la lista").arg(ui->EKVR->text()).arg(ui->ListBoxBombas->count());
 }
 

@@ -3,6 +3,7 @@
 #include "CatalogoBombas.h"
 #include "OpcionesVentana.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -14,6 +15,7 @@ class QKeyEvent;
 class QSessionManager;
 class BarraAvisos;
 class GuardiaPulsacion;
+class TeclasVentana;
 class Pedido;
 
 namespace Ui {
@@ -60,10 +62,13 @@ private:
 
     void Button1Click();
     void ListarEquivalentes();
+    void mostrarVariasBombas();
+    [[nodiscard]] QString avisoVariasBombas() const;
     void EReferenciaExit();
     void EReferenciaKeyPress(QChar &key);
     void alSalirDeCaja(Qt::FocusReason razon);
     void prepararTeclado();
+    void irAReferencia();
     void introEnCaja(CuadroCombinado *caja);
     [[nodiscard]] bool teclaDecimalDelTeclado(QKeyEvent *tecla);
 
@@ -95,6 +100,7 @@ private:
     OpcionesVentana m_opciones;
     platform::DecimalSeparator *m_separador = nullptr;
     GuardiaPulsacion *m_guardia = nullptr;
+    TeclasVentana *m_teclas = nullptr;
     BarraAvisos *m_avisos = nullptr;
     // The order, which the memo and the total show.
     Pedido *m_pedido = nullptr;
@@ -102,6 +108,10 @@ private:
     bool m_diarioSinGuardar = false;
     bool m_pedidosOfrecidos = false;
     CatalogoBombas Bombas;
+    // The pumps the reference last searched stands for, when more than one,
+    // and that reference as the box showed it.
+    QStringList m_bombasReferencia;
+    QString m_referenciaVarias;
     bool m_activadaAntes = false;
     bool m_ajustadaAlMarco = false;
     EscalaVentana *m_escala = nullptr;

@@ -131,9 +131,11 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // Counted where the input enters the program: at its windows. A key
-        // that is a shortcut never reaches them: the shortcut's action has it.
-        if (qobject_cast<QWindow *>(watched) != nullptr)
+        // Counted where the input enters the program: at its windows, as it
+        // comes from the server (a screen reader's bridge hands keys on again
+        // later). A key that is a shortcut never reaches them: the
+        // shortcut's action has it.
+        if (qobject_cast<QWindow *>(watched) != nullptr && event->spontaneous())
             ++m_recibidos[event->type()];
         else if (event->type() == QEvent::Shortcut)
             ++m_recibidos[QEvent::KeyPress];

@@ -292,6 +292,9 @@ void TestAccesibilidad::avisosDeAcciones_data()
 
     QTest::newRow("search found") << "E104" << "" << "" << "Button1"
                                   << QStringList{"Bomba E104, 1 en la lista"};
+    QTest::newRow("search, several pumps") << "PA1404" << "" << "" << "Button1"
+                                         << QStringList{"PA1404: 3 bombas (E104, E117, E152), se muestra E152; "
+                                                        "3 en la lista"};
     QTest::newRow("search, empty box") << "" << "" << "" << "Button1" << QStringList{"No se encuentran"};
     // The message box tells why; nothing repeats it.
     QTest::newRow("search not found") << "XYZ" << "" << "" << "Button1" << QStringList{};

@@ -4,6 +4,7 @@
 #include "FloatText.h"
 #include "NavegadorWeb.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 
 // The reference search: typed or pasted references, the not-found message,
@@ -28,6 +29,9 @@ private slots:
     void cantidadInvalidaDuranteBusqueda();
     void mayusculasAlTeclear_data();
     void mayusculasAlTeclear();
+    void variasBombas_data();
+    void variasBombas();
+    void otraBombaDeLaReferencia();
 
 private:
     // Empties the reference box and types the text into it, key by key.
@@ -70,10 +74,7 @@ void TestBusqueda::encontrada_data()
     QTest::newRow("other brand") << true << "PA92538" << "PA92538" << "E131";
     QTest::newRow("lower case typed") << true << "pa92538" << "PA92538" << "E131";
     QTest::newRow("blanks around") << false << "  PA92538 \t" << "  PA92538 \t" << "E131";
-    QTest::newRow("under three codes") << true << "PA1404" << "PA1404" << "E152";
     QTest::newRow("slash row whole") << true << "PA1404/8337" << "PA1404/8337" << "E104";
-    QTest::newRow("with hyphen") << true << "17400-28F12" << "17400-28F12" << "K801";
-    QTest::newRow("without hyphen") << true << "1740028F12" << "1740028F12" << "J715";
     // Found by the search key: the box then shows the catalogue's spelling.
     QTest::newRow("lower case pasted") << false << "pa92538" << "PA92538" << "E131";
     QTest::newRow("inner blank") << false << "PA 92538" << "PA92538" << "E131";
@@ -266,6 +267,86 @@ void TestBusqueda::mayusculasAlTeclear()
     auto *combo = ventana->control<QComboBox>(caja.toLatin1());
     teclear(combo, tecleado);
     QCOMPARE(combo->currentText(), esperado);
+}
+
+void TestBusqueda::variasBombas_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("enCaja"); // what the box shows afterwards
+    QTest::addColumn<QString>("codigo"); // the pump shown
+    QTest::addColumn<QStringList>("bombas"); // every pump the reference stands for; one: none told
+
+    QTest::newRow("one reference, three rows") << "PA1404" << "PA1404" << "E152" << QStringList{"E104", "E117", "E152"};
+    QTest::newRow("three rows, one of them a run") << "506113" << "506113" << "E170"
+                                                   << QStringList{"E131", "E131-1", "E170"};
+    QTest::newRow("as written in one row") << "17400-28F12" << "17400-28F12" << "K801" << QStringList{"K801", "J715"};
+    QTest::newRow("as written in the other") << "1740028F12" << "1740028F12" << "J715" << QStringList{"K801", "J715"};
+    QTest::newRow("by its key") << "17400 28f12" << "1740028F12" << "J715" << QStringList{"K801", "J715"};
+    QTest::newRow("a slash row: one pump") << "PA1404/8337" << "PA1404/8337" << "E104" << QStringList{};
+    QTest::newRow("one pump") << "PA92538" << "PA92538" << "E131" << QStringList{};
+}
+
+// A reference that stands for several pumps shows the pump the last row
+// gives, as any reference; the list then holds every pump it stands for
+// after those sharing the shown DOLZ reference, the shown one selected, and
+// the line below the list names them. A reference of one pump shows no line.
+void TestBusqueda::variasBombas()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, enCaja);
+    QFETCH(QString, codigo);
+    QFETCH(QStringList, bombas);
+
+    VigiaCajas cajas;
+    VentanaPrueba::pegar(ventana->referencia(), texto);
+    ventana->pulsar("Button1");
+
+    QVERIFY(cajas.cajas().isEmpty());
+    verificarBomba(codigo);
+    QCOMPARE(ventana->referencia()->currentText(), enCaja);
+    QStringList esperadas;
+    const QString dolz = QString::fromUtf8(bombaIncorporada(codigo).refDolz);
+    for (const BombaConst &b : BombasIncorporadas) {
+        if (QString::fromUtf8(b.refDolz) == dolz && !esperadas.contains(QString::fromUtf8(b.codigo)))
+            esperadas << QString::fromUtf8(b.codigo);
+    }
+    for (const QString &bomba : std::as_const(bombas)) {
+        if (!esperadas.contains(bomba))
+            esperadas << bomba;
+    }
+    QCOMPARE(ventana->entradas(), esperadas);
+    QCOMPARE(ventana->seleccionada(), codigo);
+    const QString linea = bombas.isEmpty() ? QString()
+                                           : QStringLiteral("%1: %2 bombas (%3), se muestra %4")
+                                                 .arg(enCaja)
+                                                 .arg(bombas.size())
+                                                 .arg(bombas.join(QStringLiteral(", ")), codigo);
+    QCOMPARE(ventana->control<QLabel>("LabelVariasBombas")->text(), linea);
+}
+
+// Another pump of the reference picked in the list is the one the line says
+// is shown; the make's list, or a reference of one pump, leaves no line.
+void TestBusqueda::otraBombaDeLaReferencia()
+{
+    auto *linea = ventana->control<QLabel>("LabelVariasBombas");
+    VentanaPrueba::pegar(ventana->referencia(), QStringLiteral("PA1404"));
+    ventana->pulsar("Button1");
+    const int fila = int(ventana->entradas().indexOf(QStringLiteral("E104")));
+    QVERIFY(fila >= 0);
+    ventana->pulsarEntrada(fila);
+    verificarBomba(QStringLiteral("E104"));
+    QCOMPARE(linea->text(), QStringLiteral("PA1404: 3 bombas (E104, E117, E152), se muestra E104"));
+
+    ventana->marca()->setEditText(QStringLiteral("Ford"));
+    ventana->pulsar("Button2");
+    QCOMPARE(linea->text(), QString());
+
+    VentanaPrueba::pegar(ventana->referencia(), QStringLiteral("PA1404"));
+    ventana->pulsar("Button1");
+    QVERIFY(!linea->text().isEmpty());
+    VentanaPrueba::pegar(ventana->referencia(), QStringLiteral("E104"));
+    ventana->pulsar("Button1");
+    QCOMPARE(linea->text(), QString());
 }
 
 VENTANA_TEST_MAIN(TestBusqueda)

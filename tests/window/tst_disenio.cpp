@@ -171,6 +171,8 @@ void TestDisenio::controles_data()
     label("Label1", "Referencia DOLZ: ", navy, 13);
     label("Label2", "Referencia AIRTEX: ", navy, 13);
     label("Label3", "Buscar Bombas por Marcas:", navy, 13);
+    // Empty unless the reference searched stands for several pumps.
+    label("LabelVariasBombas", "", red, 13);
 
     const auto row = [](const char *name, const char *cls, const char *text, const QString &base,
                         const QString &color, int px, bool bold, bool readOnly) {
@@ -260,9 +262,9 @@ void TestDisenio::ventanaPropia()
     const QList<QWidget *> hijos = form->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     QCOMPARE(std::count_if(hijos.begin(), hijos.end(), [](const QWidget *hijo) { return !hijo->isHidden(); }),
              disenio().controles.size());
-    QCOMPARE(disenio().controles.size(), 39);
+    QCOMPARE(disenio().controles.size(), 40);
     // Besides, never shown, the status bar where a screen reader gets the window's notifications.
-    QCOMPARE(hijos.size(), 40);
+    QCOMPARE(hijos.size(), 41);
 }
 
 void TestDisenio::cajasPintadasEnVerde_data()

@@ -1,3 +1,4 @@
+#include "RetenTeclas.h"
 #include "UsuarioX11.h"
 #include "VentanaPrueba.h"
 #include "VigiaCajas.h"
@@ -6,6 +7,8 @@
 
 #include <QClipboard>
 #include <QSignalSpy>
+
+#include <optional>
 
 // The window worked from the keyboard alone, on a real X server with a window
 // manager, with the keys a clerk presses: references typed or pasted the way
@@ -26,10 +29,16 @@ private slots:
     void teclaCantidad();
     void introEnCantidad_data();
     void introEnCantidad();
+    void teclaReferencia_data();
+    void teclaReferencia();
     void copiarConTeclas_data();
     void copiarConTeclas();
     void decimalDelTecladoNumerico_data();
     void decimalDelTecladoNumerico();
+    void teclasEnOrden_data();
+    void teclasEnOrden();
+    void pedidoDesdeElTeclado_data();
+    void pedidoDesdeElTeclado();
 
 private:
     // Puts the focus into the reference box, emptied, as the window leaves it.
@@ -202,7 +211,49 @@ void TestTeclado::introEnCantidad()
     const QString importe = platform::FloatToStr(bombaIncorporada(QStringLiteral("E104")).coste * 2, u',');
     QCOMPARE(ventana->memo()->toPlainText(), QStringLiteral("E104=E104= 2 = ") + importe);
     QCOMPARE(ventana->texto("ETotalPedido"), importe);
-    QCOMPARE(QApplication::focusWidget(), control("ECantidad"));
+    // Back in the reference box, ready for the next reference.
+    QCOMPARE(QApplication::focusWidget(), ventana->referencia());
+    QCOMPARE(ventana->referencia()->lineEdit()->selectedText(), QStringLiteral("E104"));
+    // A click on the button leaves the focus where it was.
+    control("ECantidad")->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), control("ECantidad"));
+    QVERIFY(usuario->clic(control("Button3")));
+    QTRY_COMPARE(ventana->memo()->toPlainText().count(u'\n'), 1);
+    QCOMPARE(QApplication::focusWidget(), control("Button3"));
+}
+
+void TestTeclado::teclaReferencia_data()
+{
+    QTest::addColumn<QString>("desde"); // the control with the focus
+    QTest::newRow("from the quantity") << "ECantidad";
+    QTest::newRow("from the pump list") << "ListBoxBombas";
+    QTest::newRow("from the memo") << "Memo1";
+    QTest::newRow("from a button") << "Button3";
+    QTest::newRow("from the reference box itself") << "EReferencia";
+}
+
+// One key takes the clerk back to the reference box from anywhere in the
+// window, its text selected, so the next reference replaces it; the box's
+// tooltip and description tell the key.
+void TestTeclado::teclaReferencia()
+{
+    QFETCH(QString, desde);
+
+    VentanaPrueba::pegar(ventana->referencia(), QStringLiteral("E104"));
+    ventana->pulsar("Button1");
+    QWidget *foco = desde == u"EReferencia" ? ventana->referencia() : control(desde.toLatin1());
+    foco->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), foco);
+    ventana->referencia()->lineEdit()->deselect();
+    QVERIFY(usuario->teclas(QStringLiteral("alt+r")));
+
+    QTRY_COMPARE(QApplication::focusWidget(), ventana->referencia());
+    QCOMPARE(ventana->referencia()->lineEdit()->selectedText(), QStringLiteral("E104"));
+    const QString tecla = QKeySequence(Qt::ALT | Qt::Key_R).toString(QKeySequence::NativeText);
+    QVERIFY2(ventana->referencia()->toolTip().contains(tecla), qPrintable(ventana->referencia()->toolTip()));
+    QCOMPARE(ventana->referencia()->accessibleDescription(), ventana->referencia()->toolTip());
+    QVERIFY(usuario->escribir(QStringLiteral("e117")));
+    QCOMPARE(ventana->referencia()->currentText(), QStringLiteral("E117"));
 }
 
 void TestTeclado::copiarConTeclas_data()
@@ -270,6 +321,108 @@ void TestTeclado::decimalDelTecladoNumerico()
     QCOMPARE(ventana->texto("ECantidad"), QStringLiteral("2") + separador + QStringLiteral("5"));
     QCOMPARE(ventana->texto("EImporte"),
              platform::FloatToStr(bombaIncorporada(QStringLiteral("E104")).coste * 2.5L, separador));
+    QVERIFY(cajas.cajas().isEmpty());
+}
+
+void TestTeclado::teclasEnOrden_data()
+{
+    QTest::addColumn<int>("retencion"); // how long each key is held before the window gets it, in ms
+    QTest::newRow("keys as they come") << 0;
+    QTest::newRow("held as by a screen reader") << 150;
+    QTest::newRow("held as by a screen reader on a loaded machine") << 400;
+}
+
+// The window's own keys act in the order they were typed, also when each
+// key reaches the window late, as a screen reader's bridge hands keys on:
+// the search runs on the whole reference, the line is added with the
+// quantity typed, and the copy holds that line.
+void TestTeclado::teclasEnOrden()
+{
+    QFETCH(int, retencion);
+
+    entrarEnReferencia();
+    QGuiApplication::clipboard()->clear();
+    // The bridge watches the keys before the user's input counts them.
+    usuario.reset();
+    std::optional<RetenTeclas> reten;
+    if (retencion > 0)
+        reten.emplace(retencion);
+    usuario = std::make_unique<UsuarioX11>();
+    VigiaCajas cajas;
+
+    // Each key is sent once the program has it, not once the window has
+    // handled it: the clerk types on.
+    QVERIFY(usuario->escribir(QStringLiteral("e117")));
+    QVERIFY(usuario->teclas(QStringLiteral("alt+c")));
+    QVERIFY(usuario->escribir(QStringLiteral("5")));
+    QVERIFY(usuario->teclas(QStringLiteral("Return")));
+    QVERIFY(usuario->teclas(QStringLiteral("ctrl+shift+c")));
+    if (reten) {
+        QVERIFY(reten->retenidas() > 0);
+        QTRY_VERIFY(reten->vacia());
+    }
+
+    const QString linea = QStringLiteral("E117=E117= 5 = ")
+                          + platform::FloatToStr(bombaIncorporada(QStringLiteral("E117")).coste * 5,
+                                                 ventana->form->separadorDecimal());
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), linea + QStringLiteral("\r\n"));
+    QCOMPARE(ventana->memo()->toPlainText(), linea);
+    QVERIFY(cajas.cajas().isEmpty());
+}
+
+void TestTeclado::pedidoDesdeElTeclado_data()
+{
+    teclasEnOrden_data();
+}
+
+// A ten-line order from the keyboard alone, the clerk typing on without
+// waiting for the window: for each line the reference, Enter, Alt+C, the
+// quantity and Enter, and no other key; then Ctrl+Shift+C copies the whole
+// order. Every line has its own pump, quantity and amount, and the total is
+// the lines' amounts added in order.
+void TestTeclado::pedidoDesdeElTeclado()
+{
+    QFETCH(int, retencion);
+
+    entrarEnReferencia();
+    QGuiApplication::clipboard()->clear();
+    usuario.reset();
+    std::optional<RetenTeclas> reten;
+    if (retencion > 0)
+        reten.emplace(retencion);
+    usuario = std::make_unique<UsuarioX11>();
+    VigiaCajas cajas;
+
+    const QChar separador = ventana->form->separadorDecimal();
+    QStringList lineas;
+    long double total = 0;
+    int teclas = 0;
+    // Pumps from all over the catalogue, typed in lower case as clerks do.
+    for (int i = 0; i < 10; ++i) {
+        const BombaConst &bomba = BombasIncorporadas[std::size_t(i) * (NumBombas / 10)];
+        const QString codigo = QString::fromUtf8(bomba.codigo);
+        const QString cantidad = QString::number(i + 1);
+        QVERIFY(usuario->escribir(codigo.toLower()));
+        QVERIFY(usuario->teclas(QStringLiteral("Return")));
+        QVERIFY(usuario->teclas(QStringLiteral("alt+c")));
+        QVERIFY(usuario->escribir(cantidad));
+        QVERIFY(usuario->teclas(QStringLiteral("Return")));
+        teclas += int(codigo.size() + cantidad.size()) + 3;
+        const long double importe = bomba.coste * (i + 1);
+        total += platform::ReadNumber(platform::FloatToStr(importe, separador), separador);
+        lineas << QStringLiteral("%1=%1= %2 = %3").arg(codigo, cantidad, platform::FloatToStr(importe, separador));
+    }
+    QVERIFY(usuario->teclas(QStringLiteral("ctrl+shift+c")));
+    if (reten) {
+        QTRY_VERIFY(reten->vacia());
+        // Each key pressed and released, Alt and Control and Shift included.
+        QCOMPARE(reten->retenidas(), 2 * (teclas + 10 + 3));
+    }
+
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    QCOMPARE(ventana->memo()->toPlainText(), lineas.join(u'\n'));
+    QCOMPARE(ventana->texto("ETotalPedido"), platform::FloatToStr(total, separador));
+    QCOMPARE(QApplication::focusWidget(), ventana->referencia());
     QVERIFY(cajas.cajas().isEmpty());
 }
 
