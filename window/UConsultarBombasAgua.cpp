@@ -42,6 +42,9 @@
 namespace {
 
 const QString NoSeEncuentran = QStringLiteral("No se encuentran");
+
+// "1 línea", "3 líneas".
+QString cuentaLineas(qsizetype n);
 const QString Todas = QStringLiteral("Todas");
 
 // Outer size of the window, frame and title bar included, and the least
@@ -233,6 +236,9 @@ void TForm1::FormActivate()
     activateWindow();
     ui->EReferencia->setFocus(Qt::ActiveWindowFocusReason);
     // Typing replaces the text, whether the box had the focus already or not.
+    // A reader reads the box with its text as it takes the focus: not again
+    // as a selection.
+    const AvisosDeFoco::SinTexto callar(ui->EReferencia->lineEdit());
     ui->EReferencia->lineEdit()->selectAll();
 }
 
@@ -359,6 +365,7 @@ void TForm1::prepararTeclado()
 void TForm1::irAReferencia()
 {
     ui->EReferencia->setFocus(Qt::ShortcutFocusReason);
+    const AvisosDeFoco::SinTexto callar(ui->EReferencia->lineEdit());
     ui->EReferencia->lineEdit()->selectAll();
 }
 
@@ -371,6 +378,8 @@ void TForm1::introEnCaja(CuadroCombinado *caja)
         ejecutar(&TForm1::EReferenciaExit);
     else
         ui->Button2->click();
+    // Read once as typed; the result is told, not the selection after it.
+    const AvisosDeFoco::SinTexto callar(caja->lineEdit());
     if (caja->hasFocus())
         caja->lineEdit()->selectAll();
 }
@@ -624,10 +633,18 @@ void TForm1::mostrarTotal()
 // text, the one a copy of the whole order is checked against.
 void TForm1::Memo1DblClick()
 {
-    ui->Memo1->selectAll();
-    if (!m_pedido->lineas().isEmpty())
-        QGuiApplication::clipboard()->setText(m_pedido->textoParaCopiar());
-    anunciar(QStringLiteral("Pedido copiado"));
+    {
+        // A reader would read the whole order out as the selection.
+        const AvisosDeFoco::SinTexto callar(ui->Memo1);
+        ui->Memo1->selectAll();
+    }
+    const qsizetype lineas = m_pedido->lineas().size();
+    if (lineas == 0) {
+        anunciar(QStringLiteral("El pedido no tiene líneas"));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(m_pedido->textoParaCopiar());
+    anunciar(QStringLiteral("Pedido copiado, %1").arg(cuentaLineas(lineas)));
 }
 
 // However the order reached the clipboard (double click, Ctrl+C, the memo's
@@ -777,8 +794,13 @@ void TForm1::ofrecerPedidos()
                                                      "Se ofrecerá otra vez la próxima vez que se abra el programa.")
                                           .arg(m_pedido->diario().error()),
                                       this);
+            else
+                anunciar(pendientes.size() == 1 ? QStringLiteral("Pedido nuevo; el anterior queda apartado")
+                                                : QStringLiteral("Pedido nuevo; los anteriores quedan apartados"));
         } else {
             m_pedido->restaurar(pendientes);
+            anunciar(QStringLiteral("Pedido recuperado: %1, total %2")
+                         .arg(cuentaLineas(m_pedido->lineas().size()), textoNumero(m_pedido->total())));
         }
     }
     if (!revision.danados.isEmpty() || !pendientes.isEmpty())

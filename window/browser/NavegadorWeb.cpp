@@ -53,6 +53,7 @@ void NavegadorWeb::Navigate(const QUrl &url)
     m_direccion = url;
     if (m_nombre.isEmpty())
         m_nombre = accessibleName();
+    m_sinCargar = false;
     m_motor->cargar(m_vista, url);
     // The pane is the window's tab stop, as designed. The page's own widget,
     // made after the window's, would add another at the end of the chain;
@@ -78,7 +79,7 @@ QWidget *NavegadorWeb::pagina() const
 void NavegadorWeb::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
-    if (pagina() != nullptr)
+    if (pagina() != nullptr && !m_sinCargar)
         m_vista->setFocus(event->reason());
 }
 
@@ -236,9 +237,14 @@ void NavegadorWeb::alTerminarCarga(bool cargada)
 {
     if (m_nombre.isEmpty())
         return;
+    m_sinCargar = !cargada;
     setAccessibleName(cargada ? m_nombre : m_nombre + QStringLiteral(": Página no disponible"));
-    if (QWidget *vistaPagina = pagina())
-        vistaPagina->setAccessibleName(accessibleName());
+    QWidget *vistaPagina = pagina();
+    if (vistaPagina == nullptr)
+        return;
+    vistaPagina->setAccessibleName(accessibleName());
+    if (m_sinCargar && isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::OtherFocusReason);
 }
 
 MotorWeb *NavegadorWeb::motor()

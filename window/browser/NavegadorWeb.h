@@ -75,6 +75,9 @@ private:
     qreal m_escala = 1;
     // The pane's name in the design, which a screen reader says as the page takes the focus.
     QString m_nombre;
+    // The page shown did not load: the pane keeps the focus, named so, and a
+    // reader does not read the engine's error page in fragments.
+    bool m_sinCargar = false;
     QString m_carpetaMotor;
     QString m_archivoMotor;
 };
