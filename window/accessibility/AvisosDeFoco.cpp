@@ -6,6 +6,7 @@
 #include <QList>
 #include <QListView>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -45,16 +46,38 @@ bool esAvisoDeTexto(const QAccessibleEvent *aviso)
     }
 }
 
+// The control that is taking the focus, from the focus-in event it gets
+// until its notice has gone (which Qt sends once the event is handled).
+QPointer<QWidget> tomandoFoco;
+
+class VigiaFoco : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType() && tomandoFoco == nullptr) {
+            tomandoFoco = static_cast<QWidget *>(watched);
+            QTimer::singleShot(0, this, [] { tomandoFoco = nullptr; });
+        }
+        return false;
+    }
+};
+
 // A caret or text notice of the program's controls while the focus has moved
-// and the reader has not been told yet. The web page's own elements are no
-// widgets and tell their changes as they come.
+// and the reader has not been told yet: the control told last has the focus
+// no more, or, with none told yet or the one told gone (the window's first
+// focus, the focus back from a closed box), the focus is just coming. The
+// web page's own elements are no widgets and tell their changes as they come.
 bool textoAntesDelFoco(const QAccessibleEvent *aviso)
 {
     if (!esAvisoDeTexto(aviso))
         return false;
     const QWidget *foco = QApplication::focusWidget();
-    return qobject_cast<const QWidget *>(aviso->object()) != nullptr && foco != nullptr && anunciado != nullptr
-           && foco != anunciado;
+    return qobject_cast<const QWidget *>(aviso->object()) != nullptr && foco != nullptr && foco != anunciado
+           && (anunciado != nullptr || tomandoFoco != nullptr);
 }
 
 // A field without the focus: its changes tell a reader nothing. The field
@@ -122,6 +145,7 @@ void AvisosDeFoco::instalar()
 {
     static const bool instalado = [] {
         anterior = QAccessible::installUpdateHandler(&avisar);
+        qApp->installEventFilter(new VigiaFoco(qApp));
         return true;
     }();
     Q_UNUSED(instalado);

@@ -17,11 +17,35 @@
 namespace {
 
 // A screen reader names a pane as the focus enters it, and passes over a
-// plain widget's filler.
+// plain widget's filler. A page that did not load is the engine's error page,
+// whose texts a reader would read with the pane's name, in fragments: the
+// pane then holds nothing for a reader, and its name says why.
+class PanelPagina : public QAccessibleWidget
+{
+public:
+    explicit PanelPagina(NavegadorWeb *panel)
+        : QAccessibleWidget(panel, QAccessible::Pane)
+    {
+    }
+
+    int childCount() const override { return sinCargar() ? 0 : QAccessibleWidget::childCount(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        return sinCargar() ? nullptr : QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return sinCargar() ? -1 : QAccessibleWidget::indexOfChild(child);
+    }
+
+private:
+    bool sinCargar() const { return static_cast<const NavegadorWeb *>(widget())->sinCargar(); }
+};
+
 QAccessibleInterface *fabrica(const QString &clase, QObject *objeto)
 {
     if (clase == u"NavegadorWeb")
-        return new QAccessibleWidget(static_cast<QWidget *>(objeto), QAccessible::Pane);
+        return new PanelPagina(static_cast<NavegadorWeb *>(objeto));
     return nullptr;
 }
 

@@ -42,6 +42,8 @@ public:
     // requested, hidden until the first page.
     [[nodiscard]] QWidget *vista() const { return m_vista; }
     [[nodiscard]] QUrl direccion() const { return m_direccion; }
+    // The page shown did not load.
+    [[nodiscard]] bool sinCargar() const { return m_sinCargar; }
 
 signals:
     void navegacionIniciada(const QUrl &url);
