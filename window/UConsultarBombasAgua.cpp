@@ -405,7 +405,9 @@ void TForm1::alSalirDeCaja(Qt::FocusReason razon)
     if (!esSalidaDeCaja(razon) || nuevo == nullptr || nuevo->window() != this)
         return;
     if (razon != Qt::MouseFocusReason) {
+        m_saliendo = true;
         ejecutar(&TForm1::EReferenciaExit);
+        m_saliendo = false;
         return;
     }
     // A press on an entry of the pump list still picks that entry when the
@@ -560,7 +562,11 @@ void TForm1::Button1Click()
         m_bombasReferencia.clear();
     }
     mostrarVariasBombas();
-    anunciar(avisoBusqueda());
+    // Leaving the box by the keyboard searches again what Enter has just
+    // searched (Alt+C after Enter): a reader is not told the same twice.
+    const QString aviso = avisoBusqueda();
+    if (!m_saliendo || aviso != m_ultimoAviso)
+        anunciar(aviso);
 }
 
 // "PA1404: 3 bombas (E104, E117, E152), se muestra E152", or nothing for a
@@ -821,6 +827,7 @@ long double TForm1::leerCampo(const QString &texto) const
 
 void TForm1::anunciar(const QString &texto)
 {
+    m_ultimoAviso = texto;
     m_avisos->anunciar(texto);
 }
 

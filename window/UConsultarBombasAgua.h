@@ -113,6 +113,10 @@ private:
     QStringList m_bombasReferencia;
     QString m_referenciaVarias;
     bool m_activadaAntes = false;
+    // What a screen reader was told last, and whether the reference box is
+    // being left by the keyboard (its search told only if its result is new).
+    QString m_ultimoAviso;
+    bool m_saliendo = false;
     bool m_ajustadaAlMarco = false;
     EscalaVentana *m_escala = nullptr;
 };

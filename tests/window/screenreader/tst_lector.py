@@ -395,9 +395,10 @@ def recorrer(ventana, por_rol, referencia):
     avisado(desde, 'Bomba E104, 1 en la lista')
     pulsar('Tab', campo('Referencia AIRTEX: '))
     pulsar('Tab', marca)
+    # Leaving the make box searches the reference again: the same result, not told again.
     desde = len(sucesos)
     pulsar('Tab', control('push button', 'Ver Piezas esta Marca'))
-    avisado(desde, 'Bomba E104, 1 en la lista')
+    avisado(desde)
     desde = len(sucesos)
     sin_foco(lambda: teclas('space'), lambda: lista.get_child_count() == 29, 'Space on "Ver Piezas esta Marca"')
     avisado(desde, '29 bombas en la lista')

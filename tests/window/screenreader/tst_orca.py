@@ -139,7 +139,10 @@ def camino_principal(orca):
               f'Tab: the DOLZ figure came without its label: {dichos}')
     dice(orca, tecla('Tab'), 'Referencia AIRTEX:', '2555')
     dice(orca, tecla('Tab'), 'Buscar Bombas por Marcas:')
-    dice(orca, tecla('Tab'), 'Bomba E104, 1 en la lista', 'Ver Piezas esta Marca')
+    # Leaving the make box searches the reference again: its result, the
+    # same as told, is not said again.
+    dichos = dice(orca, tecla('Tab'), 'Ver Piezas esta Marca')
+    comprobar(not any('Bomba E104' in f for f in dichos), f'the same search told again: {dichos}')
     dice(orca, tecla('Tab'), 'Buscar Equivalentes')
     # A button pressed by Space tells its result.
     dice(orca, tecla('space'), 'Bomba E104, 1 en la lista')
@@ -218,6 +221,10 @@ def a_paso_de_dependiente(orca):
     comprobar(comun.esperar(lambda: dichos.en_orden(esperados), ESPERA),
               f'at a clerk\'s pace Orca said {dichos()}, expected {esperados} in order')
     callado(orca)
+    # Alt+C leaves the reference box, which searches again: not told twice.
+    for _, _, resultado in ORDEN:
+        veces = sum(f.startswith(resultado) for f in dichos())
+        comprobar(veces == 1, f'"{resultado}" said {veces} times: {dichos()}')
 
     portapapeles = subprocess.run(['xclip', '-o', '-selection', 'clipboard'], capture_output=True, text=True).stdout
     copiadas = portapapeles.splitlines()
