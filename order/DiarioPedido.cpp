@@ -353,6 +353,26 @@ bool DiarioPedido::anotar(const Linea &linea)
     return guardar();
 }
 
+bool DiarioPedido::quitar(qsizetype indice)
+{
+    // Every record ends in a line feed, which no field holds.
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < indice && inicio >= 0; ++i) {
+        inicio = m_lineas.indexOf('\n', inicio);
+        if (inicio >= 0)
+            ++inicio;
+    }
+    const qsizetype fin = indice < 0 || inicio < 0 ? -1 : m_lineas.indexOf('\n', inicio);
+    if (fin < 0)
+        return fallar(QStringLiteral("el pedido no tiene la línea %1").arg(indice + 1));
+    m_lineas.remove(inicio, fin + 1 - inicio);
+    if (m_lineas.isEmpty())
+        return terminar();
+    // Appending cannot take a line out: the whole order is written anew.
+    m_reescribir = true;
+    return guardar();
+}
+
 int DiarioPedido::escribirYSincronizar(platform::LockedFile &archivo, QByteArrayView datos) const
 {
     int codigo = paso(Paso::Escribir);

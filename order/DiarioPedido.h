@@ -109,6 +109,12 @@ public:
     // disk. False while the disk refuses them; error() tells why. Every
     // call tries again.
     [[nodiscard]] bool anotar(const Linea &linea);
+    // Takes the order's line at that place back: a new journal without it
+    // takes the place of this one, as when orders are taken over, so the
+    // program stopped at any point leaves the order with the line or
+    // without it, never twice; the last line taken back removes the journal.
+    // False, with error(), as for anotar(); the next line tries again.
+    [[nodiscard]] bool quitar(qsizetype indice);
     [[nodiscard]] const QString &error() const { return m_error; }
     [[nodiscard]] const QString &carpeta() const { return m_carpeta; }
     // This window's file; empty until its first line.

@@ -19,6 +19,20 @@ long double sumar(long double total, const Pedido::Linea &linea)
     return suma;
 }
 
+// Lines added up in order onto a total; a line whose amount does not read,
+// or that would take the total beyond range, is left out, as when it was added.
+long double sumarLineas(long double total, const QList<Pedido::Linea> &lineas)
+{
+    for (const Pedido::Linea &linea : lineas) {
+        try {
+            total = sumar(total, linea);
+        } catch (const platform::Exception &) {
+            // Not counted when it was added either.
+        }
+    }
+    return total;
+}
+
 } // namespace
 
 Pedido::Pedido(QString carpetaDiario, DiarioPedido::Gancho gancho, QObject *parent)
@@ -48,6 +62,18 @@ void Pedido::anadir(const Campos &campos)
     emit totalCambiado();
 }
 
+void Pedido::quitar(qsizetype indice)
+{
+    if (indice < 0 || indice >= m_lineas.size())
+        return;
+    emit diarioAnotado(m_diario.quitar(indice));
+    const Linea linea = m_lineas.takeAt(indice);
+    m_sinCopiar = !m_lineas.isEmpty();
+    emit lineaQuitada(indice, linea.texto);
+    m_total = sumarLineas(0, m_lineas);
+    emit totalCambiado();
+}
+
 void Pedido::incorporar(const Linea &linea)
 {
     m_lineas.append(linea);
@@ -58,15 +84,8 @@ void Pedido::incorporar(const Linea &linea)
 long double Pedido::totalDe(const QList<DiarioPedido::Pendiente> &pendientes)
 {
     long double total = 0;
-    for (const DiarioPedido::Pendiente &pendiente : pendientes) {
-        for (const Linea &linea : pendiente.lineas) {
-            try {
-                total = sumar(total, linea);
-            } catch (const platform::Exception &) {
-                // Not counted when it was added either.
-            }
-        }
-    }
+    for (const DiarioPedido::Pendiente &pendiente : pendientes)
+        total = sumarLineas(total, pendiente.lineas);
     return total;
 }
 

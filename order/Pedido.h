@@ -47,6 +47,13 @@ public:
     // the order and the total as it was.
     void anadir(const Campos &campos);
 
+    // Takes the line at that place back: out of the journal first
+    // (diarioAnotado), then out of the order (lineaQuitada); the total is
+    // then the remaining lines' amounts added up in their order, as if only
+    // they had been added (totalCambiado), and the order counts as not
+    // copied while it has lines. A place outside the order does nothing.
+    void quitar(qsizetype indice);
+
     [[nodiscard]] const QList<Linea> &lineas() const { return m_lineas; }
     [[nodiscard]] long double total() const { return m_total; }
 
@@ -86,6 +93,7 @@ signals:
     // error() tells why. Every later line tries again.
     void diarioAnotado(bool guardado);
     void lineaAnadida(const QString &texto);
+    void lineaQuitada(qsizetype indice, const QString &texto);
     void totalCambiado();
 
 private:

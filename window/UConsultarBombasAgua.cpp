@@ -115,6 +115,7 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
                           m_opciones.ganchoDiario, this);
     connect(m_pedido, &Pedido::diarioAnotado, this, &TForm1::avisarDiario);
     connect(m_pedido, &Pedido::lineaAnadida, ui->Memo1, &MemoPedido::anadirLinea);
+    connect(m_pedido, &Pedido::lineaQuitada, ui->Memo1, &MemoPedido::quitarLinea);
     connect(m_pedido, &Pedido::totalCambiado, this, &TForm1::mostrarTotal);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::anotarCopia);
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TForm1::alTerminarSesion, Qt::DirectConnection);
@@ -343,8 +344,8 @@ void TForm1::prepararTeclado()
                               const std::function<void()> &accion) {
         m_teclas->anadir(secuencia, accion);
         const QString texto = explicacion.arg(secuencia.toString(QKeySequence::NativeText));
-        control->setToolTip(texto);
-        control->setAccessibleDescription(texto);
+        control->setToolTip(control->toolTip().isEmpty() ? texto : control->toolTip() + u' ' + texto);
+        control->setAccessibleDescription(control->toolTip());
     };
     tecla(QKeySequence(Qt::ALT | Qt::Key_C), ui->ECantidad,
           QStringLiteral("%1 trae aquí el cursor desde cualquier parte de la ventana."), [this] {
@@ -358,6 +359,29 @@ void TForm1::prepararTeclado()
     tecla(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), ui->Memo1,
           QStringLiteral("Doble clic o %1: copia el pedido entero al portapapeles."),
           [this] { ejecutar(&TForm1::Memo1DblClick); });
+    tecla(QKeySequence(Qt::CTRL | Qt::Key_Z), ui->Memo1,
+          QStringLiteral("%1 quita la última línea del pedido, desde cualquier parte de la ventana."),
+          [this] { quitarLinea(m_pedido->lineas().size() - 1); });
+    // Delete is the memo's own only with the caret on a line of the order:
+    // elsewhere it deletes text as always.
+    const QKeySequence suprimir(Qt::Key_Delete);
+    m_teclas->anadir(
+        suprimir, [this] { quitarLinea(ui->Memo1->lineaDelCursor()); },
+        [this] { return ui->Memo1->hasFocus() && ui->Memo1->lineaDelCursor() >= 0; });
+    const QString texto = QStringLiteral("%1 quita la línea del cursor.").arg(suprimir.toString(QKeySequence::NativeText));
+    ui->Memo1->setToolTip(ui->Memo1->toolTip() + u' ' + texto);
+    ui->Memo1->setAccessibleDescription(ui->Memo1->toolTip());
+}
+
+// Takes an order line back, as the clerk asked: the memo and the total
+// follow the order, and a screen reader hears what went and the new total.
+void TForm1::quitarLinea(qsizetype indice)
+{
+    if (indice < 0 || indice >= m_pedido->lineas().size())
+        return;
+    const QString texto = m_pedido->lineas().at(indice).texto;
+    m_pedido->quitar(indice);
+    anunciar(QStringLiteral("Línea quitada: %1; total %2").arg(texto, ui->ETotalPedido->text()));
 }
 
 // The reference box with its text selected: the next reference typed
@@ -374,14 +398,35 @@ void TForm1::irAReferencia()
 // box it lists the make's pumps.
 void TForm1::introEnCaja(CuadroCombinado *caja)
 {
-    if (caja == ui->EReferencia)
+    if (caja == ui->EReferencia) {
         ejecutar(&TForm1::EReferenciaExit);
-    else
+    } else {
         ui->Button2->click();
+        irALista();
+    }
     // Read once as typed; the result is told, not the selection after it.
     const AvisosDeFoco::SinTexto callar(caja->lineEdit());
     if (caja->hasFocus())
         caja->lineEdit()->selectAll();
+}
+
+// The make's pumps listed by Enter stay: the list takes the focus, its first
+// pump shown, and the arrows show each one. Only this move out of the make
+// box does not search the reference; a list that found none leaves the
+// focus in the box, to type the make again.
+void TForm1::irALista()
+{
+    QListWidget *lista = ui->ListBoxBombas;
+    if (lista->count() == 0 || (lista->count() == 1 && lista->item(0)->text() == NoSeEncuentran)
+        || !ui->EMarca->hasFocus())
+        return;
+    if (lista->currentRow() != 0 || ui->EKVR->text() != lista->item(0)->text()) {
+        lista->setCurrentRow(0);
+        ejecutar(&TForm1::ListBoxBombasClick);
+    }
+    m_irALista = true;
+    lista->setFocus(Qt::TabFocusReason);
+    m_irALista = false;
 }
 
 // The number pad's decimal key types the decimal separator in use, whatever
@@ -402,7 +447,7 @@ bool TForm1::teclaDecimalDelTeclado(QKeyEvent *tecla)
 void TForm1::alSalirDeCaja(Qt::FocusReason razon)
 {
     QWidget *nuevo = QApplication::focusWidget();
-    if (!esSalidaDeCaja(razon) || nuevo == nullptr || nuevo->window() != this)
+    if (!esSalidaDeCaja(razon) || m_irALista || nuevo == nullptr || nuevo->window() != this)
         return;
     if (razon != Qt::MouseFocusReason) {
         m_saliendo = true;

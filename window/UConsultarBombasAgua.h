@@ -69,6 +69,8 @@ private:
     void alSalirDeCaja(Qt::FocusReason razon);
     void prepararTeclado();
     void irAReferencia();
+    void irALista();
+    void quitarLinea(qsizetype indice);
     void introEnCaja(CuadroCombinado *caja);
     [[nodiscard]] bool teclaDecimalDelTeclado(QKeyEvent *tecla);
 
@@ -113,6 +115,8 @@ private:
     QStringList m_bombasReferencia;
     QString m_referenciaVarias;
     bool m_activadaAntes = false;
+    // The focus goes from the make box to the list it filled: no search.
+    bool m_irALista = false;
     // What a screen reader was told last, and whether the reference box is
     // being left by the keyboard (its search told only if its result is new).
     QString m_ultimoAviso;

@@ -49,6 +49,9 @@ private slots:
     void restaurarDelMasAntiguo();
     void diarioAntesQueLaVista_data();
     void diarioAntesQueLaVista();
+    void quitar_data();
+    void quitar();
+    void quitarConDiscoQueFalla();
 };
 
 void TestModeloPedido::linea_data()
@@ -191,7 +194,7 @@ void TestModeloPedido::copiado_data()
     // Steps: A adds a line, N a line with a no-break space; C puts on the
     // clipboard what the order hands out, P its first line only, S its text
     // with plain spaces, L with bare line feeds, O another text; X gives the
-    // lines not copied up.
+    // lines not copied up; Q takes the last line back.
     QTest::addColumn<QString>("pasos");
     QTest::addColumn<bool>("sinCopiar");
 
@@ -207,6 +210,10 @@ void TestModeloPedido::copiado_data()
     QTest::newRow("no-break space as a plain one") << "NS" << true;
     QTest::newRow("given up") << "AX" << false;
     QTest::newRow("given up, then a line") << "AXA" << true;
+    QTest::newRow("copied, then a line taken back") << "AACQ" << true;
+    QTest::newRow("a line taken back, then copied") << "AAQC" << false;
+    QTest::newRow("the only line taken back") << "AQ" << false;
+    QTest::newRow("copied, every line taken back") << "AACQQ" << false;
 }
 
 void TestModeloPedido::copiado()
@@ -228,6 +235,7 @@ void TestModeloPedido::copiado()
         case u'L': pedido.anotarPortapapeles(QString(texto).remove(u'\r')); break;
         case u'O': pedido.anotarPortapapeles(QStringLiteral("otra cosa")); break;
         case u'X': pedido.cerrarSinCopiar(); break;
+        case u'Q': pedido.quitar(--n); break;
         }
     }
     QCOMPARE(pedido.sinCopiar(), sinCopiar);
@@ -325,6 +333,125 @@ void TestModeloPedido::diarioAntesQueLaVista()
     pedido.anadir(campos(QStringLiteral("R2"), QStringLiteral("12,4")));
     QCOMPARE(sucesos, (QStringList{"journal", "R2=K1= 1 = 12,4 (on disk)", "total 37,4"}));
     QCOMPARE(DiarioPedido::leer(pedido.diario().archivo()).lineas, pedido.lineas());
+}
+
+void TestModeloPedido::quitar_data()
+{
+    QTest::addColumn<Importes>("importes");
+    QTest::addColumn<QList<int>>("quitadas"); // places taken back, in turn
+
+    const Importes tres = {{"25", u','}, {"12,4", u','}, {"37,2", u','}};
+    QTest::newRow("the last") << tres << QList<int>{2};
+    QTest::newRow("the first") << tres << QList<int>{0};
+    QTest::newRow("the middle") << tres << QList<int>{1};
+    QTest::newRow("two, one after the other") << tres << QList<int>{1, 0};
+    QTest::newRow("every line") << tres << QList<int>{2, 1, 0};
+    // Taking 1E15 off would leave what a double rounded of 0.1 on the way;
+    // adding the rest again gives the tenths as if only they were added.
+    QTest::newRow("a large amount taken back") << Importes{{"1E15", u','}, {"0,1", u','}, {"0,2", u','}}
+                                               << QList<int>{0};
+    QTest::newRow("tenths, not exact in binary") << Importes{{"0,1", u','}, {"0,7", u','}, {"0,2", u','}}
+                                                 << QList<int>{1};
+    QTest::newRow("a line whose amount never counted") << Importes{{"37,2", u','}, {"37,2", u'.'}, {"12,4", u','}}
+                                                       << QList<int>{1};
+    QTest::newRow("beside a line that never counted")
+        << Importes{{"37,2", u','}, {"37,2", u'.'}, {"12,4", u','}} << QList<int>{0};
+    QTest::newRow("a place past the end") << tres << QList<int>{3};
+    QTest::newRow("a place before the start") << tres << QList<int>{-1};
+}
+
+// A line taken back leaves the order, the total and the journal as if only
+// the remaining lines had been added, in their order, to the last bit of the
+// total; the order counts as not copied while it has lines; the next start
+// after the program stops offers the remaining lines, once.
+void TestModeloPedido::quitar()
+{
+    QFETCH(Importes, importes);
+    QFETCH(QList<int>, quitadas);
+
+    QTemporaryDir carpeta;
+    QList<Pedido::Linea> quedan;
+    long double total = 0;
+    {
+        Pedido pedido(carpeta.path());
+        for (int i = 0; i < importes.size(); ++i) {
+            try {
+                pedido.anadir(campos(QStringLiteral("R%1").arg(i), importes[i].first, importes[i].second));
+            } catch (const platform::ConversionError &) {
+            }
+        }
+        pedido.anotarPortapapeles(pedido.textoParaCopiar());
+        quedan = pedido.lineas();
+        QStringList sucesos;
+        connect(&pedido, &Pedido::diarioAnotado, this,
+                [&sucesos](bool bien) { sucesos << (bien ? QStringLiteral("journal") : QStringLiteral("refused")); });
+        connect(&pedido, &Pedido::lineaQuitada, this, [&sucesos](qsizetype indice, const QString &texto) {
+            sucesos << QStringLiteral("%1: %2").arg(indice).arg(texto);
+        });
+        connect(&pedido, &Pedido::totalCambiado, this, [&sucesos] { sucesos << QStringLiteral("total"); });
+        QStringList esperados;
+        for (const int indice : std::as_const(quitadas)) {
+            if (indice >= 0 && indice < quedan.size())
+                esperados << "journal" << QStringLiteral("%1: %2").arg(indice).arg(quedan.takeAt(indice).texto) << "total";
+            pedido.quitar(indice);
+        }
+        QCOMPARE(sucesos, esperados);
+        QCOMPARE(pedido.lineas(), quedan);
+        // The remaining lines, added alone in their order.
+        for (const Pedido::Linea &linea : std::as_const(quedan)) {
+            bool leido = true;
+            long double importe = 0;
+            try {
+                importe = platform::ReadNumber(linea.importe, linea.separador);
+            } catch (const platform::ConversionError &) {
+                leido = false;
+            }
+            if (leido)
+                total = importe + total;
+        }
+        QVERIFY(pedido.total() == total);
+        QCOMPARE(pedido.sinCopiar(), !esperados.isEmpty() && !quedan.isEmpty());
+        if (quedan.isEmpty())
+            QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files), QStringList());
+        else
+            QCOMPARE(DiarioPedido::leer(pedido.diario().archivo()).lineas, quedan);
+        // Left behind, as when the program stops before the order ends.
+    }
+
+    Pedido restaurado(carpeta.path());
+    const DiarioPedido::Revision revision = restaurado.revisar();
+    QCOMPARE(revision.pendientes.size(), quedan.isEmpty() ? 0 : 1);
+    restaurado.restaurar(revision.pendientes);
+    QCOMPARE(restaurado.lineas(), quedan);
+    QVERIFY(restaurado.total() == total);
+}
+
+// A line taken back while the disk refuses the journal leaves the order all
+// the same; the next line added writes the whole order again, without it.
+void TestModeloPedido::quitarConDiscoQueFalla()
+{
+    QTemporaryDir carpeta;
+    bool falla = false;
+    Pedido pedido(carpeta.path(), [&falla](DiarioPedido::Paso p) {
+        return falla && p == DiarioPedido::Paso::Escribir ? ENOSPC : 0;
+    });
+    for (const char *importe : {"25", "12,4", "37,2"})
+        pedido.anadir(campos(QStringLiteral("R"), QString::fromLatin1(importe)));
+    QList<bool> anotados;
+    connect(&pedido, &Pedido::diarioAnotado, this, [&anotados](bool bien) { anotados << bien; });
+
+    falla = true;
+    pedido.quitar(1);
+    QCOMPARE(anotados, QList<bool>{false});
+    QCOMPARE(textos(pedido.lineas()), (QStringList{"R=K1= 1 = 25", "R=K1= 1 = 37,2"}));
+    QVERIFY(pedido.total() == 37.2L + 25.0L);
+    QVERIFY(!pedido.diario().error().isEmpty());
+
+    falla = false;
+    pedido.anadir(campos(QStringLiteral("S"), QStringLiteral("6,25")));
+    QCOMPARE(anotados, (QList<bool>{false, true}));
+    QCOMPARE(DiarioPedido::leer(pedido.diario().archivo()).lineas, pedido.lineas());
+    QCOMPARE(QDir(carpeta.path()).entryList({QStringLiteral("*.diario")}, QDir::Files).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestModeloPedido)

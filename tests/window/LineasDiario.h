@@ -14,6 +14,12 @@ inline std::unique_ptr<TForm1> ventanaConDiario(const QString &carpeta, DiarioPe
     return std::make_unique<TForm1>(nullptr, std::move(opciones));
 }
 
+// A line of an order left in a folder by the tests themselves.
+inline DiarioPedido::Linea lineaFija(int n)
+{
+    return {QStringLiteral("R%1=K%1= 1 = %1,5").arg(n), QStringLiteral("%1,5").arg(n), u','};
+}
+
 // Adds order line n (from 1): a pump of the catalogue found by its code and
 // a quantity. Some lines keep a reference text the journal must keep as it
 // is: a tab, a backslash, letters beyond ASCII.

@@ -15,6 +15,10 @@
 // id>", then, at step <stop at> of those that reach the disk, "W <step>"
 // and stops there for good; else "F <steps>" once done ("E <steps>" if the
 // disk refused), and waits to be killed.
+//   diario_hijo --quitar <journal folder> <lines> <place> <stop at>
+// journals the tests' lines 1 to <lines>, then takes back the line at
+// <place> (from 0), writing and stopping at the steps of that as --restaurar
+// does.
 #include "LineasDiario.h"
 
 #include <cstdio>
@@ -73,6 +77,29 @@ void decir(const char *que, long n)
         pause();
 }
 
+[[noreturn]] void quitar(const QString &carpeta, int lineas, int indice, int pararEn)
+{
+    int pasos = 0;
+    bool contar = false;
+    DiarioPedido diario(carpeta, [&pasos, &contar, pararEn](DiarioPedido::Paso) {
+        if (contar && ++pasos == pararEn) {
+            decir("W", pasos);
+            for (;;)
+                pause();
+        }
+        return 0;
+    });
+    decir("I", static_cast<long>(getpid()));
+    bool hecho = true;
+    for (int n = 1; n <= lineas; ++n)
+        hecho = diario.anotar(lineaFija(n)) && hecho;
+    contar = true;
+    hecho = diario.quitar(indice) && hecho;
+    decir(hecho ? "F" : "E", pasos);
+    for (;;)
+        pause();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -80,6 +107,10 @@ int main(int argc, char *argv[])
     if (argc == 5 && std::string(argv[1]) == "--restaurar") {
         QCoreApplication app(argc, argv);
         restaurar(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::string(argv[4]) == "apartar");
+    }
+    if (argc == 6 && std::string(argv[1]) == "--quitar") {
+        QCoreApplication app(argc, argv);
+        quitar(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
     }
     if (argc != 2)
         return 2;

@@ -306,6 +306,8 @@ void TestAccesibilidad::avisosDeAcciones_data()
     // The lines counted; the order itself is on the clipboard, not read out.
     QTest::newRow("order copied") << "E104" << "" << "2" << "Memo1" << QStringList{"Pedido copiado, 1 línea"};
     QTest::newRow("empty order copied") << "E104" << "" << "" << "Memo1" << QStringList{"El pedido no tiene líneas"};
+    QTest::newRow("order line taken back") << "E104" << "" << "2" << "ctrl+z"
+                                           << QStringList{"Línea quitada: E104=E104= 2 = 24,56; total 0"};
 }
 
 // Each action's result is told once, in a notification of its own; the focus stays.
@@ -325,7 +327,7 @@ void TestAccesibilidad::avisosDeAcciones()
         // Leaving the reference box searches, which empties the quantity.
         propia.memo()->setFocus(Qt::OtherFocusReason);
         propia.control<QLineEdit>("ECantidad")->setText(cantidad);
-        if (accion == u"Memo1")
+        if (accion == u"Memo1" || accion == u"ctrl+z")
             propia.control<QPushButton>("Button3")->click();
     }
     // The double click's search on leaving the reference box is told before.
@@ -335,6 +337,8 @@ void TestAccesibilidad::avisosDeAcciones()
     const qsizetype desde = avisos().size();
     if (accion == u"Memo1")
         QTest::mouseDClick(propia.memo()->viewport(), Qt::LeftButton);
+    else if (accion == u"ctrl+z")
+        QTest::keyClick(propia.form->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
     else
         propia.control<QPushButton>(qPrintable(accion))->click();
     QCOMPARE(notificaciones(desde), dichos);

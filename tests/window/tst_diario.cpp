@@ -104,12 +104,6 @@ QByteArray contenido(const QString &ruta)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A line of an order left in a folder by the tests themselves.
-DiarioPedido::Linea lineaFija(int n)
-{
-    return {QStringLiteral("R%1=K%1= 1 = %1,5").arg(n), QStringLiteral("%1,5").arg(n), u','};
-}
-
 QStringList textos(const QList<DiarioPedido::Linea> &lineas)
 {
     QStringList resultado;
@@ -153,24 +147,21 @@ struct Parada
     bool terminada = false;
 };
 
-// Restores (or sets aside) the orders left in the folder in a process of its
-// own, through the journal alone, and kills it with SIGKILL before the
-// chosen step that reaches the disk, or once it is done.
-Parada restaurarEnHijo(const QString &carpeta, int pararEn, bool apartar)
+// Runs the journal's process with these arguments and kills it with SIGKILL
+// before the chosen step that reaches the disk, or once it is done.
+Parada pararEnHijo(const QStringList &argumentos)
 {
     QProcess hijo;
     hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    hijo.start(desdeLaSuite(QStringLiteral(DIARIO_HIJO)),
-               {QStringLiteral("--restaurar"), carpeta, QString::number(pararEn),
-                apartar ? QStringLiteral("apartar") : QStringLiteral("recuperar")});
+    hijo.start(desdeLaSuite(QStringLiteral(DIARIO_HIJO)), argumentos);
     if (!hijo.waitForStarted())
-        qFatal("the restoring process did not start");
+        qFatal("the journal's process did not start");
     Parada parada;
     pid_t pid = 0;
     for (;;) {
         while (!hijo.canReadLine()) {
             if (!hijo.waitForReadyRead(30000))
-                qFatal("the restoring process said nothing");
+                qFatal("the journal's process said nothing");
         }
         const QByteArray linea = hijo.readLine().trimmed();
         const int n = linea.mid(2).toInt();
@@ -179,13 +170,21 @@ Parada restaurarEnHijo(const QString &carpeta, int pararEn, bool apartar)
             continue;
         }
         if (linea.startsWith('E'))
-            qFatal("the restoring process could not write its journal");
+            qFatal("the journal's process could not write its journal");
         parada = Parada{n, linea.startsWith('F')};
         break;
     }
     ::kill(pid, SIGKILL);
     hijo.waitForFinished();
     return parada;
+}
+
+// Restores (or sets aside) the orders left in the folder in a process of its
+// own, through the journal alone, stopped as pararEnHijo() does.
+Parada restaurarEnHijo(const QString &carpeta, int pararEn, bool apartar)
+{
+    return pararEnHijo({QStringLiteral("--restaurar"), carpeta, QString::number(pararEn),
+                        apartar ? QStringLiteral("apartar") : QStringLiteral("recuperar")});
 }
 
 constexpr int MaxLineas = 8;
@@ -314,6 +313,8 @@ private slots:
     void muchosDejados();
     void matarAlRestaurar_data();
     void matarAlRestaurar();
+    void matarAlQuitar_data();
+    void matarAlQuitar();
 
 private:
     QList<Mostrado> m_mostrado;
@@ -1104,6 +1105,60 @@ void TestDiario::matarAlRestaurar()
             break;
         }
     }
+}
+
+void TestDiario::matarAlQuitar_data()
+{
+    QTest::addColumn<int>("lineas");
+    QTest::addColumn<int>("indice"); // the line taken back, from 0
+
+    QTest::newRow("the last of three") << 3 << 2;
+    QTest::newRow("the first of three") << 3 << 0;
+    QTest::newRow("the only line") << 1 << 0;
+}
+
+// A line taken back, the program killed before each step of it that reaches
+// the disk in turn, and once done: the next start offers the order with the
+// line or without it, never both, never a line twice; once done, without it.
+void TestDiario::matarAlQuitar()
+{
+    QFETCH(int, lineas);
+    QFETCH(int, indice);
+
+    QStringList todas;
+    for (int n = 1; n <= lineas; ++n)
+        todas << lineaFija(n).texto;
+    QStringList sinLaLinea = todas;
+    sinLaLinea.removeAt(indice);
+    int conLaLinea = 0;
+    int sinElla = 0;
+    for (int pararEn = 1;; ++pararEn) {
+        QVERIFY(pararEn < 50);
+        QTemporaryDir carpeta;
+        const Parada parada = pararEnHijo({QStringLiteral("--quitar"), carpeta.path(), QString::number(lineas),
+                                           QString::number(indice), QString::number(pararEn)});
+
+        VigiaCajas respuestas(VigiaCajas::Respuesta::dejar(), botones({QStringLiteral("Recuperar el pedido")}));
+        auto ventana = ventanaConDiario(carpeta.path());
+        mostrar(*ventana, respuestas, -1);
+        const QStringList ofrecidas = lineasDe(memo(*ventana));
+        const QByteArray donde = parada.terminada ? QByteArray("killed once done")
+                                                  : "killed before step " + QByteArray::number(pararEn);
+        QVERIFY2(respuestas.cajas().size() == (ofrecidas.isEmpty() ? 0 : 1), donde);
+        if (parada.terminada)
+            QVERIFY2(ofrecidas == sinLaLinea, donde);
+        else
+            QVERIFY2(ofrecidas == todas || ofrecidas == sinLaLinea, donde);
+        ++(ofrecidas == todas ? conLaLinea : sinElla);
+        QVERIFY2(ofrecidas.isEmpty() ? diarios(carpeta.path()).isEmpty() : textosDelDiario(carpeta.path()) == ofrecidas,
+                 donde);
+        QVERIFY2(archivos(carpeta.path(), QStringLiteral("*.nuevo")).isEmpty(), donde);
+        if (parada.terminada)
+            break;
+    }
+    // The kills fell on both sides of the moment the journal took it back.
+    QVERIFY(conLaLinea > 0);
+    QVERIFY(sinElla > 1);
 }
 
 VENTANA_TEST_MAIN(TestDiario)

@@ -17,11 +17,13 @@ private slots:
 
     void restaurarConEnter();
     void empezarNuevoConSuBoton();
+    void restaurarTrasQuitar();
 
 private:
     // Shows a window over the journal left in the folder and answers its
-    // question, once the box is the active window, with the given action.
-    void responder(const std::function<bool(QMessageBox *)> &accion);
+    // question (about that many lines), once the box is the active window,
+    // with the given action.
+    void responder(const std::function<bool(QMessageBox *)> &accion, int lineas = 2);
 
     QTemporaryDir carpeta;
     QString memoDejado;
@@ -48,7 +50,7 @@ void TestDiarioEscritorio::cleanup()
         QFile::remove(QDir(carpeta.path()).filePath(nombre));
 }
 
-void TestDiarioEscritorio::responder(const std::function<bool(QMessageBox *)> &accion)
+void TestDiarioEscritorio::responder(const std::function<bool(QMessageBox *)> &accion, int lineas)
 {
     bool respondida = false;
     QStringList fuera;
@@ -66,7 +68,8 @@ void TestDiarioEscritorio::responder(const std::function<bool(QMessageBox *)> &a
     QCOMPARE(pregunta.cajas().size(), 1);
     // Drawn whole once the window manager has shown it: its text and buttons.
     QCOMPARE(fuera, QStringList());
-    QVERIFY(pregunta.cajas().front().texto.startsWith(QStringLiteral("Hay un pedido que no se terminó: 2 líneas")));
+    const QString cuantas = lineas == 1 ? QStringLiteral("1 línea") : QStringLiteral("%1 líneas").arg(lineas);
+    QVERIFY(pregunta.cajas().front().texto.startsWith(QStringLiteral("Hay un pedido que no se terminó: ") + cuantas));
     // Back to the window, ready to type a reference.
     QTRY_COMPARE(QApplication::focusWidget(), ventana->findChild<QComboBox *>(QStringLiteral("EReferencia")));
 }
@@ -90,6 +93,23 @@ void TestDiarioEscritorio::empezarNuevoConSuBoton()
     QCOMPARE(ventana->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText(), QString());
     QCOMPARE(QDir(carpeta.path()).entryList({QStringLiteral("pedido-*.diario")}, QDir::Files), QStringList());
     QCOMPARE(QDir(carpeta.path()).entryList({QStringLiteral("apartado-*")}, QDir::Files).size(), 1);
+}
+
+// A restored line taken back with Ctrl+Z, then the program ended as by a
+// crash: the next start offers the order without that line, once.
+void TestDiarioEscritorio::restaurarTrasQuitar()
+{
+    responder([this](QMessageBox *) { return usuario->teclas(QStringLiteral("Return")); });
+    QVERIFY(usuario->teclas(QStringLiteral("ctrl+z")));
+    const QString memoQuedado = memoDejado.section(u'\n', 0, 0);
+    QCOMPARE(ventana->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText(), memoQuedado);
+    QCOMPARE(ventana->findChild<QLineEdit *>(QStringLiteral("ETotalPedido"))->text(),
+             memoQuedado.section(QStringLiteral(" = "), -1));
+    ventana.reset();
+
+    responder([this](QMessageBox *) { return usuario->teclas(QStringLiteral("Return")); }, 1);
+    QCOMPARE(ventana->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText(), memoQuedado);
+    QCOMPARE(QDir(carpeta.path()).entryList({QStringLiteral("pedido-*.diario")}, QDir::Files).size(), 1);
 }
 
 VENTANA_TEST_MAIN(TestDiarioEscritorio)

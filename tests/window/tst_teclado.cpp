@@ -8,7 +8,7 @@
 #include <QClipboard>
 #include <QSignalSpy>
 
-#include <optional>
+#include <memory>
 
 // The window worked from the keyboard alone, on a real X server with a window
 // manager, with the keys a clerk presses: references typed or pasted the way
@@ -25,6 +25,7 @@ private slots:
     void referenciaComoSeEscribe_data();
     void referenciaComoSeEscribe();
     void faltaUnDigito();
+    void introEnMarca_data();
     void introEnMarca();
     void teclaCantidad();
     void introEnCantidad_data();
@@ -39,10 +40,17 @@ private slots:
     void teclasEnOrden();
     void pedidoDesdeElTeclado_data();
     void pedidoDesdeElTeclado();
+    void quitarLineas_data();
+    void quitarLineas();
 
 private:
     // Puts the focus into the reference box, emptied, as the window leaves it.
     void entrarEnReferencia() const;
+    // Puts the focus on the control of that name.
+    void enfocar(const QString &nombre) const;
+    // Keys held that long (in ms) before the window gets them, as a screen
+    // reader's bridge holds them; none when 0.
+    [[nodiscard]] std::unique_ptr<RetenTeclas> retenerTeclas(int retencion);
     [[nodiscard]] QWidget *control(const char *nombre) const { return ventana->control(nombre); }
 
     std::unique_ptr<VentanaPrueba> ventana;
@@ -68,6 +76,22 @@ void TestTeclado::entrarEnReferencia() const
     ventana->referencia()->lineEdit()->selectAll();
     QVERIFY(usuario->teclas(QStringLiteral("BackSpace")));
     QVERIFY(ventana->referencia()->currentText().isEmpty());
+}
+
+void TestTeclado::enfocar(const QString &nombre) const
+{
+    QWidget *foco = nombre == u"EReferencia" ? ventana->referencia() : control(nombre.toLatin1());
+    foco->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), foco);
+}
+
+std::unique_ptr<RetenTeclas> TestTeclado::retenerTeclas(int retencion)
+{
+    // The bridge watches the keys before the user's input counts them.
+    usuario.reset();
+    auto reten = retencion > 0 ? std::make_unique<RetenTeclas>(retencion) : nullptr;
+    usuario = std::make_unique<UsuarioX11>();
+    return reten;
 }
 
 void TestTeclado::referenciaComoSeEscribe_data()
@@ -147,27 +171,56 @@ void TestTeclado::faltaUnDigito()
     QCOMPARE(ventana->referencia()->lineEdit()->selectedText(), QStringLiteral("03012105S"));
 }
 
+void TestTeclado::introEnMarca_data()
+{
+    QTest::addColumn<QString>("marca"); // typed as the box offers it
+    QTest::addColumn<QString>("enCatalogo"); // as the pumps' applications write it
+    QTest::newRow("a make the catalogue calls otherwise") << "volkswagen" << "VW";
+    QTest::newRow("a make of several pumps") << "ford" << "Ford";
+    QTest::newRow("a make of no pump") << "bmw" << "BMW";
+}
+
 // Enter in the make box lists the make's pumps, as "Ver Piezas esta Marca"
-// does; the make typed as the box offers it finds what the catalogue calls VW.
+// does, and the list keeps them: it takes the focus with its first pump
+// shown, and the arrows show each pump in turn. A make of no pump leaves
+// the clerk in the box, its text selected, to type another.
 void TestTeclado::introEnMarca()
 {
+    QFETCH(QString, marca);
+    QFETCH(QString, enCatalogo);
+
     VentanaPrueba::pegar(ventana->referencia(), QString());
     ventana->marca()->setFocus(Qt::OtherFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), ventana->marca());
     QSignalSpy clics(ventana->control<QPushButton>("Button2"), &QAbstractButton::clicked);
-    QVERIFY(usuario->escribir(QStringLiteral("volkswagen")));
+    QVERIFY(usuario->escribir(marca));
     QVERIFY(usuario->teclas(QStringLiteral("Return")));
 
     QCOMPARE(clics.size(), 1);
-    QStringList vw;
+    QStringList bombas;
     for (const BombaConst &b : BombasIncorporadas) {
-        if (QString::fromUtf8(b.aplicaciones).split(QStringLiteral(", ")).contains(u"VW"))
-            vw << QString::fromUtf8(b.codigo);
+        if (QString::fromUtf8(b.aplicaciones).split(QStringLiteral(", ")).contains(enCatalogo))
+            bombas << QString::fromUtf8(b.codigo);
     }
-    QVERIFY(!vw.isEmpty());
-    QCOMPARE(ventana->entradas(), vw);
-    QCOMPARE(QApplication::focusWidget(), ventana->marca());
-    QCOMPARE(ventana->marca()->lineEdit()->selectedText(), QStringLiteral("VOLKSWAGEN"));
+    if (bombas.isEmpty()) {
+        QCOMPARE(ventana->entradas(), QStringList{QStringLiteral("No se encuentran")});
+        QCOMPARE(QApplication::focusWidget(), ventana->marca());
+        QCOMPARE(ventana->marca()->lineEdit()->selectedText(), marca.toUpper());
+        return;
+    }
+    QCOMPARE(ventana->entradas(), bombas);
+    QTRY_COMPARE(QApplication::focusWidget(), ventana->lista());
+    QCOMPARE(ventana->seleccionada(), bombas.front());
+    QCOMPARE(ventana->texto("EKVR"), bombas.front());
+    for (int i = 1; i < bombas.size(); ++i) {
+        QVERIFY(usuario->teclas(QStringLiteral("Down")));
+        QCOMPARE(ventana->seleccionada(), bombas[i]);
+        QCOMPARE(ventana->texto("EKVR"), bombas[i]);
+    }
+    QVERIFY(usuario->teclas(QStringLiteral("Up")));
+    QCOMPARE(ventana->texto("EKVR"), bombas.size() > 1 ? bombas[bombas.size() - 2] : bombas.front());
+    // The list was never left for a search.
+    QCOMPARE(ventana->entradas(), bombas);
 }
 
 // One key takes the clerk from the reference to the quantity, searching on
@@ -224,12 +277,8 @@ void TestTeclado::introEnCantidad()
 
 void TestTeclado::teclaReferencia_data()
 {
-    QTest::addColumn<QString>("desde"); // the control with the focus
-    QTest::newRow("from the quantity") << "ECantidad";
-    QTest::newRow("from the pump list") << "ListBoxBombas";
-    QTest::newRow("from the memo") << "Memo1";
+    copiarConTeclas_data();
     QTest::newRow("from a button") << "Button3";
-    QTest::newRow("from the reference box itself") << "EReferencia";
 }
 
 // One key takes the clerk back to the reference box from anywhere in the
@@ -241,9 +290,7 @@ void TestTeclado::teclaReferencia()
 
     VentanaPrueba::pegar(ventana->referencia(), QStringLiteral("E104"));
     ventana->pulsar("Button1");
-    QWidget *foco = desde == u"EReferencia" ? ventana->referencia() : control(desde.toLatin1());
-    foco->setFocus(Qt::OtherFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), foco);
+    enfocar(desde);
     ventana->referencia()->lineEdit()->deselect();
     QVERIFY(usuario->teclas(QStringLiteral("alt+r")));
 
@@ -280,9 +327,7 @@ void TestTeclado::copiarConTeclas()
     const QStringList lineas = ventana->memo()->toPlainText().split(u'\n');
     QCOMPARE(lineas.size(), 2);
     QGuiApplication::clipboard()->clear();
-    QWidget *foco = desde == u"EReferencia" ? ventana->referencia() : control(desde.toLatin1());
-    foco->setFocus(Qt::OtherFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), foco);
+    enfocar(desde);
     const QString tecla = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C).toString(QKeySequence::NativeText);
     QVERIFY2(ventana->memo()->toolTip().contains(tecla), qPrintable(ventana->memo()->toolTip()));
 
@@ -342,12 +387,7 @@ void TestTeclado::teclasEnOrden()
 
     entrarEnReferencia();
     QGuiApplication::clipboard()->clear();
-    // The bridge watches the keys before the user's input counts them.
-    usuario.reset();
-    std::optional<RetenTeclas> reten;
-    if (retencion > 0)
-        reten.emplace(retencion);
-    usuario = std::make_unique<UsuarioX11>();
+    const std::unique_ptr<RetenTeclas> reten = retenerTeclas(retencion);
     VigiaCajas cajas;
 
     // Each key is sent once the program has it, not once the window has
@@ -386,11 +426,7 @@ void TestTeclado::pedidoDesdeElTeclado()
 
     entrarEnReferencia();
     QGuiApplication::clipboard()->clear();
-    usuario.reset();
-    std::optional<RetenTeclas> reten;
-    if (retencion > 0)
-        reten.emplace(retencion);
-    usuario = std::make_unique<UsuarioX11>();
+    const std::unique_ptr<RetenTeclas> reten = retenerTeclas(retencion);
     VigiaCajas cajas;
 
     const QChar separador = ventana->form->separadorDecimal();
@@ -423,6 +459,79 @@ void TestTeclado::pedidoDesdeElTeclado()
     QCOMPARE(ventana->memo()->toPlainText(), lineas.join(u'\n'));
     QCOMPARE(ventana->texto("ETotalPedido"), platform::FloatToStr(total, separador));
     QCOMPARE(QApplication::focusWidget(), ventana->referencia());
+    QVERIFY(cajas.cajas().isEmpty());
+}
+
+void TestTeclado::quitarLineas_data()
+{
+    QTest::addColumn<QString>("desde"); // the control with the focus
+    QTest::addColumn<QStringList>("teclas"); // pressed in turn
+    QTest::addColumn<QList<int>>("quedan"); // the lines left, of the four added
+
+    QTest::newRow("Ctrl+Z from the reference box") << "EReferencia" << QStringList{"ctrl+z"} << QList<int>{0, 1, 2};
+    QTest::newRow("Ctrl+Z twice from the quantity") << "ECantidad" << QStringList{"ctrl+z", "ctrl+z"}
+                                                    << QList<int>{0, 1};
+    QTest::newRow("Ctrl+Z from the pump list") << "ListBoxBombas" << QStringList{"ctrl+z"} << QList<int>{0, 1, 2};
+    QTest::newRow("Delete on the memo's second line") << "Memo1" << QStringList{"ctrl+Home", "Down", "Delete"}
+                                                      << QList<int>{0, 2, 3};
+    QTest::newRow("Delete on the first, then on what took its place")
+        << "Memo1" << QStringList{"ctrl+Home", "Delete", "Delete"} << QList<int>{2, 3};
+    QTest::newRow("Delete on the last line") << "Memo1" << QStringList{"ctrl+End", "Delete"} << QList<int>{0, 1, 2};
+    QTest::newRow("Delete with two lines selected") << "Memo1" << QStringList{"ctrl+Home", "shift+Down", "Delete"}
+                                                    << QList<int>{0, 1, 2, 3};
+    QTest::newRow("Delete in the reference box deletes text") << "EReferencia" << QStringList{"Home", "Delete"}
+                                                              << QList<int>{0, 1, 2, 3};
+    QTest::newRow("every line and once more") << "Memo1" << QStringList{"ctrl+z", "ctrl+z", "ctrl+z", "ctrl+z", "ctrl+z"}
+                                              << QList<int>{};
+}
+
+// A wrong line taken back from the keyboard: the memo, the total (the
+// remaining lines' amounts added in order) and the copy hold the remaining
+// lines, and the order is not copied until it is copied again.
+void TestTeclado::quitarLineas()
+{
+    QFETCH(QString, desde);
+    QFETCH(QStringList, teclas);
+    QFETCH(QList<int>, quedan);
+
+    const QStringList referencias = {"E104", "PA92538", "E117", "E131-1"};
+    QStringList lineas;
+    for (int i = 0; i < referencias.size(); ++i) {
+        VentanaPrueba::pegar(ventana->referencia(), referencias[i]);
+        ventana->pulsar("Button1");
+        qobject_cast<QLineEdit *>(control("ECantidad"))->setText(QString::number(i + 1));
+        ventana->pulsar("Button3");
+    }
+    lineas = ventana->memo()->toPlainText().split(u'\n');
+    QCOMPARE(lineas.size(), referencias.size());
+    VentanaPrueba::pegar(ventana->referencia(), QStringLiteral("E104"));
+    enfocar(desde);
+    const QString tecla = QKeySequence(Qt::CTRL | Qt::Key_Z).toString(QKeySequence::NativeText);
+    QVERIFY2(ventana->memo()->toolTip().contains(tecla), qPrintable(ventana->memo()->toolTip()));
+
+    VigiaCajas cajas;
+    for (const QString &t : std::as_const(teclas))
+        QVERIFY(usuario->teclas(t));
+
+    QStringList quedadas;
+    long double total = 0;
+    const QChar separador = ventana->form->separadorDecimal();
+    for (const int i : std::as_const(quedan)) {
+        quedadas << lineas[i];
+        total = platform::ReadNumber(lineas[i].section(QStringLiteral(" = "), -1), separador) + total;
+    }
+    QCOMPARE(ventana->memo()->toPlainText(), quedadas.join(u'\n'));
+    QCOMPARE(ventana->texto("ETotalPedido"), platform::FloatToStr(total, separador));
+    QVERIFY(ventana->form->totalPedido() == total);
+    if (desde == u"EReferencia" && teclas.contains(u"Delete"))
+        QCOMPARE(ventana->referencia()->currentText(), QStringLiteral("104"));
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(usuario->teclas(QStringLiteral("ctrl+shift+c")));
+    if (!quedadas.isEmpty())
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), quedadas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    QVERIFY(cajas.cajas().isEmpty());
+    // Copied whole, or nothing left: closing asks nothing.
+    QVERIFY(ventana->form->close());
     QVERIFY(cajas.cajas().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 
@@ -47,6 +48,35 @@ void MemoPedido::anadirLinea(const QString &linea)
     cursor.movePosition(QTextCursor::End);
     cursor.movePosition(QTextCursor::StartOfBlock);
     setTextCursor(cursor);
+}
+
+void MemoPedido::quitarLinea(qsizetype indice)
+{
+    const QTextBlock bloque = document()->findBlockByNumber(int(indice));
+    if (!bloque.isValid())
+        return;
+    QTextCursor cursor(bloque);
+    // The line with the break after it, or before it for the last line.
+    if (bloque.next().isValid())
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    else if (bloque.previous().isValid())
+        cursor.setPosition(bloque.position() - 1);
+    if (!bloque.next().isValid())
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    // The caret stays on the line that took its place.
+    QTextCursor caret(document()->findBlockByNumber(qMin(int(indice), document()->blockCount() - 1)));
+    setTextCursor(caret);
+}
+
+qsizetype MemoPedido::lineaDelCursor() const
+{
+    if (document()->isEmpty())
+        return -1;
+    const QTextCursor cursor = textCursor();
+    const QTextBlock inicio = document()->findBlock(cursor.selectionStart());
+    const QTextBlock fin = document()->findBlock(cursor.selectionEnd());
+    return inicio == fin ? inicio.blockNumber() : -1;
 }
 
 QMimeData *MemoPedido::createMimeDataFromSelection() const

@@ -17,6 +17,11 @@ public:
     // goes to the new line's start, so the line never looks copied, nor does
     // a copy take it.
     void anadirLinea(const QString &linea);
+    // Takes the line at that place (from 0) out of the memo.
+    void quitarLinea(qsizetype indice);
+    // The line the caret is on, when no more than that line is selected; -1
+    // when the memo is empty or the selection spans several lines.
+    [[nodiscard]] qsizetype lineaDelCursor() const;
 
 signals:
     void dobleClic();
