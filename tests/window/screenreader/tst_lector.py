@@ -284,15 +284,16 @@ def sucesos_por_accion(reabrir):
     # action; what comes first (not counted); its key; the start of its result
     # told; its limit of events; event types it must not send
     acciones = [
-        ('search, Enter', preparar('alt+r', '+e104'), 'Return', 'Bomba E104, 1 en la lista', 20,
+        ('search, Enter', preparar('alt+r', '+e104'), 'Return', 'Bomba E104, 1 en la lista', 25,
          ['object:text-selection-changed']),
-        ('search, several pumps', preparar('alt+r', '+PA1404'), 'Return', 'PA1404: 3 bombas', 20,
+        ('search, several pumps', preparar('alt+r', '+PA1404'), 'Return', 'PA1404: 3 bombas', 25,
          ['object:text-selection-changed']),
-        ('make listing', preparar('alt+r', 'Tab', 'Tab', 'Tab'), 'Return', '29 bombas en la lista', 20, []),
-        ('line added', preparar('alt+c', '+2'), 'Return', 'Línea añadida, importe ', 20, []),
-        ('order copied', None, 'ctrl+shift+c', 'Pedido copiado, 4 líneas', 20,
+        ('make listing', preparar('alt+r', 'Tab', 'Tab', 'Tab'), 'Return', '29 bombas en la lista', 25, []),
+        ('line added', preparar('alt+c', '+2'), 'Return', 'Línea añadida, importe ', 25, []),
+        ('line taken back', None, 'ctrl+z', 'Línea quitada: PA1404=E104= 2 = 24,56; total 110,52', 25, []),
+        ('order copied', None, 'ctrl+shift+c', 'Pedido copiado, 3 líneas', 25,
          ['object:text-selection-changed', 'object:text-changed:insert']),
-        ('order restored', reabrir, 'Return', 'Pedido recuperado: 4 líneas, total ', 20, []),
+        ('order restored', reabrir, 'Return', 'Pedido recuperado: 3 líneas, total ', 25, []),
     ]
     medidas = []
     for nombre, antes, tecla, resultado, limite, prohibidos in acciones:

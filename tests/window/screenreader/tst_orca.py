@@ -12,6 +12,7 @@ Where Orca cannot start (not root, not installed, no speech) the test says
 why and is skipped (exit 77); under CI (CI set) that is a failure. Prints each failed
 check and exits 1 if there was any.
 """
+import collections
 import os
 import subprocess
 import sys
@@ -203,28 +204,32 @@ ORDEN = [('e104', '3', 'Bomba E104, 1 en la lista'),
 
 def a_paso_de_dependiente(orca):
     """A whole order typed at full speed: each reference, Enter, Alt+C, its
-    quantity, Enter; then Ctrl+Shift+C. Every result is spoken, the clipboard
+    quantity, Enter (a wrong line first, taken back with Ctrl+Z); then
+    Ctrl+Shift+C. Every result is spoken, the clipboard
     holds every line, each searched on the whole reference. Returns the order's
     total as spoken."""
     dichos = Dichos(orca)
     eventos = len(orca.en_cola(os.path.basename(sys.argv[1])))
-    pasos = ['alt+r']
+    # A wrong line typed, taken back at once.
+    pasos = ['alt+r', '+e104', 'Return', 'alt+c', '+9', 'Return', 'ctrl+z']
     for referencia, cantidad, _ in ORDEN:
         pasos += ['+' + referencia, 'Return', 'alt+c', '+' + cantidad, 'Return']
     a_paso(*pasos, 'ctrl+shift+c')
 
     lineas = len(ORDEN) + 1  # with the main path's line
-    esperados = []
+    esperados = ['Bomba E104, 1 en la lista', 'Línea añadida, importe 110,52; total del pedido ',
+                 'Línea quitada: E104=E104= 9 = 110,52; total 36,84']
     for _, _, resultado in ORDEN:
         esperados += [resultado, 'Línea añadida, importe ']
     esperados.append(f'Pedido copiado, {lineas} líneas')
     comprobar(comun.esperar(lambda: dichos.en_orden(esperados), ESPERA),
               f'at a clerk\'s pace Orca said {dichos()}, expected {esperados} in order')
     callado(orca)
-    # Alt+C leaves the reference box, which searches again: not told twice.
-    for _, _, resultado in ORDEN:
-        veces = sum(f.startswith(resultado) for f in dichos())
-        comprobar(veces == 1, f'"{resultado}" said {veces} times: {dichos()}')
+    # Alt+C leaves the reference box, which searches again: told once for each Enter.
+    buscadas = collections.Counter(['Bomba E104, 1 en la lista'] + [resultado for _, _, resultado in ORDEN])
+    for resultado, veces in buscadas.items():
+        dicha = sum(f.startswith(resultado) for f in dichos())
+        comprobar(dicha == veces, f'"{resultado}" said {dicha} times, searched {veces}: {dichos()}')
 
     portapapeles = subprocess.run(['xclip', '-o', '-selection', 'clipboard'], capture_output=True, text=True).stdout
     copiadas = portapapeles.splitlines()
@@ -238,7 +243,7 @@ def a_paso_de_dependiente(orca):
                   f'the line "{linea}" was not told with its amount: {dichos()}')
     # Every event the program sent Orca, over the actions typed.
     enviados = len(orca.en_cola(os.path.basename(sys.argv[1]))) - eventos
-    acciones = 3 * len(ORDEN) + 2
+    acciones = 3 * len(ORDEN) + 5
     print(f'At a clerk\'s pace the program sent Orca {enviados} events for {acciones} actions', flush=True)
     comprobar(enviados <= 20 * acciones, f'{enviados} events for {acciones} actions')
     totales = [f.rsplit('total del pedido ', 1)[-1].rstrip('.') for f in dichos() if 'total del pedido ' in f]
