@@ -43,6 +43,9 @@
 namespace {
 
 const QString NoSeEncuentran = QStringLiteral("No se encuentran");
+
+// "1 línea", "3 líneas".
+QString cuentaLineas(qsizetype n);
 const QString Todas = QStringLiteral("Todas");
 
 // Outer size of the window, frame and title bar included, and the least
@@ -238,6 +241,9 @@ void TForm1::FormActivate()
     activateWindow();
     ui->EReferencia->setFocus(Qt::ActiveWindowFocusReason);
     // Typing replaces the text, whether the box had the focus already or not.
+    // A reader reads the box with its text as it takes the focus: not again
+    // as a selection.
+    const AvisosDeFoco::SinTexto callar(ui->EReferencia->lineEdit());
     ui->EReferencia->lineEdit()->selectAll();
 }
 
@@ -377,6 +383,7 @@ void TForm1::quitarLinea(qsizetype indice)
 void TForm1::irAReferencia()
 {
     ui->EReferencia->setFocus(Qt::ShortcutFocusReason);
+    const AvisosDeFoco::SinTexto callar(ui->EReferencia->lineEdit());
     ui->EReferencia->lineEdit()->selectAll();
 }
 
@@ -391,6 +398,8 @@ void TForm1::introEnCaja(CuadroCombinado *caja)
         ui->Button2->click();
         irALista();
     }
+    // Read once as typed; the result is told, not the selection after it.
+    const AvisosDeFoco::SinTexto callar(caja->lineEdit());
     if (caja->hasFocus())
         caja->lineEdit()->selectAll();
 }
@@ -435,7 +444,9 @@ void TForm1::alSalirDeCaja(Qt::FocusReason razon)
     if (!esSalidaDeCaja(razon) || m_irALista || nuevo == nullptr || nuevo->window() != this)
         return;
     if (razon != Qt::MouseFocusReason) {
+        m_saliendo = true;
         ejecutar(&TForm1::EReferenciaExit);
+        m_saliendo = false;
         return;
     }
     // A press on an entry of the pump list still picks that entry when the
@@ -599,7 +610,11 @@ void TForm1::Button1Click()
     if (!pegada.halladas.isEmpty())
         mostrarPartes(pegada);
     mostrarVariasBombas();
-    anunciar(avisoBusqueda());
+    // Leaving the box by the keyboard searches again what Enter has just
+    // searched (Alt+C after Enter): a reader is not told the same twice.
+    const QString aviso = avisoBusqueda();
+    if (!m_saliendo || aviso != m_ultimoAviso)
+        anunciar(aviso);
 }
 
 // "PA1404: 3 bombas (E104, E117, E152), se muestra E152", or nothing for a
@@ -699,10 +714,18 @@ void TForm1::mostrarTotal()
 // text, the one a copy of the whole order is checked against.
 void TForm1::Memo1DblClick()
 {
-    ui->Memo1->selectAll();
-    if (!m_pedido->lineas().isEmpty())
-        QGuiApplication::clipboard()->setText(m_pedido->textoParaCopiar());
-    anunciar(QStringLiteral("Pedido copiado"));
+    {
+        // A reader would read the whole order out as the selection.
+        const AvisosDeFoco::SinTexto callar(ui->Memo1);
+        ui->Memo1->selectAll();
+    }
+    const qsizetype lineas = m_pedido->lineas().size();
+    if (lineas == 0) {
+        anunciar(QStringLiteral("El pedido no tiene líneas"));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(m_pedido->textoParaCopiar());
+    anunciar(QStringLiteral("Pedido copiado, %1").arg(cuentaLineas(lineas)));
 }
 
 // However the order reached the clipboard (double click, Ctrl+C, the memo's
@@ -846,8 +869,13 @@ void TForm1::ofrecerPedidos()
                                                      "Se ofrecerá otra vez la próxima vez que se abra el programa.")
                                           .arg(m_pedido->diario().error()),
                                       this);
+            else
+                anunciar(pendientes.size() == 1 ? QStringLiteral("Pedido nuevo; el anterior queda apartado")
+                                                : QStringLiteral("Pedido nuevo; los anteriores quedan apartados"));
         } else {
             m_pedido->restaurar(pendientes);
+            anunciar(QStringLiteral("Pedido recuperado: %1, total %2")
+                         .arg(cuentaLineas(m_pedido->lineas().size()), textoNumero(m_pedido->total())));
         }
     }
     if (!revision.danados.isEmpty() || !pendientes.isEmpty())
@@ -913,6 +941,7 @@ long double TForm1::leerCampo(const QString &texto) const
 
 void TForm1::anunciar(const QString &texto)
 {
+    m_ultimoAviso = texto;
     m_avisos->anunciar(texto);
 }
 

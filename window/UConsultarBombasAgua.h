@@ -121,6 +121,10 @@ private:
     bool m_activadaAntes = false;
     // The focus goes from the make box to the list it filled: no search.
     bool m_irALista = false;
+    // What a screen reader was told last, and whether the reference box is
+    // being left by the keyboard (its search told only if its result is new).
+    QString m_ultimoAviso;
+    bool m_saliendo = false;
     bool m_ajustadaAlMarco = false;
     EscalaVentana *m_escala = nullptr;
 };

@@ -303,7 +303,9 @@ void TestAccesibilidad::avisosDeAcciones_data()
     QTest::newRow("make, none") << "" << "BMW" << "" << "Button2" << QStringList{"No se encuentran"};
     QTest::newRow("order line") << "E104" << "" << "2" << "Button3"
                                 << QStringList{"Línea añadida, importe 24,56; total del pedido 24,56"};
-    QTest::newRow("order copied") << "E104" << "" << "2" << "Memo1" << QStringList{"Pedido copiado"};
+    // The lines counted; the order itself is on the clipboard, not read out.
+    QTest::newRow("order copied") << "E104" << "" << "2" << "Memo1" << QStringList{"Pedido copiado, 1 línea"};
+    QTest::newRow("empty order copied") << "E104" << "" << "" << "Memo1" << QStringList{"El pedido no tiene líneas"};
     QTest::newRow("order line taken back") << "E104" << "" << "2" << "ctrl+z"
                                            << QStringList{"Línea quitada: E104=E104= 2 = 24,56; total 0"};
 }
@@ -328,6 +330,9 @@ void TestAccesibilidad::avisosDeAcciones()
         if (accion == u"Memo1" || accion == u"ctrl+z")
             propia.control<QPushButton>("Button3")->click();
     }
+    // The double click's search on leaving the reference box is told before.
+    if (accion == u"Memo1")
+        propia.memo()->setFocus(Qt::OtherFocusReason);
     QWidget *foco = QApplication::focusWidget();
     const qsizetype desde = avisos().size();
     if (accion == u"Memo1")

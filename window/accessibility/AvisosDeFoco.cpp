@@ -2,8 +2,11 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFocusFrame>
+#include <QList>
 #include <QListView>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -16,6 +19,9 @@ QAccessible::UpdateHandler anterior = nullptr;
 // The control of the last focus notice the reader got.
 QPointer<QWidget> anunciado;
 
+// The controls whose text notices are held back now (AvisosDeFoco::SinTexto).
+QList<const QObject *> callados;
+
 bool focoQueNoEs(const QAccessibleEvent *aviso)
 {
     if (aviso->type() != QAccessible::Focus)
@@ -26,10 +32,7 @@ bool focoQueNoEs(const QAccessibleEvent *aviso)
     return control != nullptr && control->window()->windowType() != Qt::Popup && !control->hasFocus();
 }
 
-// A caret or text notice of the program's controls while the focus has moved
-// and the reader has not been told yet. The web page's own elements are no
-// widgets and tell their changes as they come.
-bool textoAntesDelFoco(const QAccessibleEvent *aviso)
+bool esAvisoDeTexto(const QAccessibleEvent *aviso)
 {
     switch (aviso->type()) {
     case QAccessible::TextInserted:
@@ -37,18 +40,69 @@ bool textoAntesDelFoco(const QAccessibleEvent *aviso)
     case QAccessible::TextUpdated:
     case QAccessible::TextCaretMoved:
     case QAccessible::TextSelectionChanged:
-        break;
+        return true;
     default:
         return false;
     }
+}
+
+// The control that is taking the focus, from the focus-in event it gets
+// until its notice has gone (which Qt sends once the event is handled).
+QPointer<QWidget> tomandoFoco;
+
+class VigiaFoco : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType() && tomandoFoco == nullptr) {
+            tomandoFoco = static_cast<QWidget *>(watched);
+            QTimer::singleShot(0, this, [] { tomandoFoco = nullptr; });
+        }
+        return false;
+    }
+};
+
+// A caret or text notice of the program's controls while the focus has moved
+// and the reader has not been told yet: the control told last has the focus
+// no more, or, with none told yet or the one told gone (the window's first
+// focus, the focus back from a closed box), the focus is just coming. The
+// web page's own elements are no widgets and tell their changes as they come.
+bool textoAntesDelFoco(const QAccessibleEvent *aviso)
+{
+    if (!esAvisoDeTexto(aviso))
+        return false;
     const QWidget *foco = QApplication::focusWidget();
-    return qobject_cast<const QWidget *>(aviso->object()) != nullptr && foco != nullptr && anunciado != nullptr
-           && foco != anunciado;
+    return qobject_cast<const QWidget *>(aviso->object()) != nullptr && foco != nullptr && foco != anunciado
+           && (anunciado != nullptr || tomandoFoco != nullptr);
+}
+
+// A field without the focus: its changes tell a reader nothing. The field
+// that has the focus, the web page's own elements (no widgets) and the
+// entries of a drop-down list go on telling.
+bool textoSinFoco(const QAccessibleEvent *aviso)
+{
+    if (!esAvisoDeTexto(aviso))
+        return false;
+    if (callados.contains(aviso->object()))
+        return true;
+    const auto *control = qobject_cast<const QWidget *>(aviso->object());
+    return control != nullptr && control->window()->windowType() != Qt::Popup && !control->hasFocus();
+}
+
+// The focus frame is drawn around the control with the focus and moves with
+// it: four notices at every focus change.
+bool esMarcoFoco(const QAccessibleEvent *aviso)
+{
+    return qobject_cast<const QFocusFrame *>(aviso->object()) != nullptr;
 }
 
 void avisar(QAccessibleEvent *aviso)
 {
-    if (focoQueNoEs(aviso) || textoAntesDelFoco(aviso))
+    if (focoQueNoEs(aviso) || textoAntesDelFoco(aviso) || textoSinFoco(aviso) || esMarcoFoco(aviso))
         return;
     // A list that takes the focus tells its current entry, as its arrows do;
     // Qt 6.4 tells only the list, and a reader says how many entries it has.
@@ -91,7 +145,19 @@ void AvisosDeFoco::instalar()
 {
     static const bool instalado = [] {
         anterior = QAccessible::installUpdateHandler(&avisar);
+        qApp->installEventFilter(new VigiaFoco(qApp));
         return true;
     }();
     Q_UNUSED(instalado);
+}
+
+AvisosDeFoco::SinTexto::SinTexto(const QObject *control)
+    : m_control(control)
+{
+    callados.append(m_control);
+}
+
+AvisosDeFoco::SinTexto::~SinTexto()
+{
+    callados.removeOne(m_control);
 }

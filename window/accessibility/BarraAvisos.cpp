@@ -3,6 +3,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -34,6 +37,7 @@ BarraAvisos::BarraAvisos(QWidget *parent)
     }();
     Q_UNUSED(instalada);
     hide();
+    window()->installEventFilter(this);
 }
 
 void BarraAvisos::anunciar(const QString &texto)
@@ -41,6 +45,29 @@ void BarraAvisos::anunciar(const QString &texto)
     // Without a screen reader no one would hear it.
     if (!QAccessible::isActive())
         return;
+    if (!window()->isActiveWindow()) {
+        m_pendientes.append(texto);
+        return;
+    }
+    mostrar(texto);
+}
+
+bool BarraAvisos::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window tells the focus as it handles its activation: the texts
+    // follow once that is done.
+    if (watched == window() && event->type() == QEvent::WindowActivate && !m_pendientes.isEmpty()) {
+        QTimer::singleShot(0, this, [this] {
+            const QStringList textos = std::exchange(m_pendientes, {});
+            for (const QString &texto : textos)
+                mostrar(texto);
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BarraAvisos::mostrar(const QString &texto)
+{
     const QList<QWidget *> anteriores = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (qsizetype i = 0; i + AvisosGuardados <= anteriores.size(); ++i)
         delete anteriores[i];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 // Where the window tells a screen reader what an action did ("Pedido
@@ -15,6 +16,17 @@ class BarraAvisos : public QWidget
 public:
     explicit BarraAvisos(QWidget *parent);
 
-    // Tells the reader the text once, now.
+    // Tells the reader the text once: now, or, while the window is not the
+    // active one (a box of its own has just closed), once it is active again
+    // and the reader has been told where the focus is; that notice would
+    // otherwise cut the text short.
     void anunciar(const QString &texto);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void mostrar(const QString &texto);
+
+    QStringList m_pendientes;
 };

@@ -17,11 +17,35 @@
 namespace {
 
 // A screen reader names a pane as the focus enters it, and passes over a
-// plain widget's filler.
+// plain widget's filler. A page that did not load is the engine's error page,
+// whose texts a reader would read with the pane's name, in fragments: the
+// pane then holds nothing for a reader, and its name says why.
+class PanelPagina : public QAccessibleWidget
+{
+public:
+    explicit PanelPagina(NavegadorWeb *panel)
+        : QAccessibleWidget(panel, QAccessible::Pane)
+    {
+    }
+
+    int childCount() const override { return sinCargar() ? 0 : QAccessibleWidget::childCount(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        return sinCargar() ? nullptr : QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return sinCargar() ? -1 : QAccessibleWidget::indexOfChild(child);
+    }
+
+private:
+    bool sinCargar() const { return static_cast<const NavegadorWeb *>(widget())->sinCargar(); }
+};
+
 QAccessibleInterface *fabrica(const QString &clase, QObject *objeto)
 {
     if (clase == u"NavegadorWeb")
-        return new QAccessibleWidget(static_cast<QWidget *>(objeto), QAccessible::Pane);
+        return new PanelPagina(static_cast<NavegadorWeb *>(objeto));
     return nullptr;
 }
 
@@ -53,6 +77,7 @@ void NavegadorWeb::Navigate(const QUrl &url)
     m_direccion = url;
     if (m_nombre.isEmpty())
         m_nombre = accessibleName();
+    m_sinCargar = false;
     m_motor->cargar(m_vista, url);
     // The pane is the window's tab stop, as designed. The page's own widget,
     // made after the window's, would add another at the end of the chain;
@@ -78,7 +103,7 @@ QWidget *NavegadorWeb::pagina() const
 void NavegadorWeb::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
-    if (pagina() != nullptr)
+    if (pagina() != nullptr && !m_sinCargar)
         m_vista->setFocus(event->reason());
 }
 
@@ -236,9 +261,14 @@ void NavegadorWeb::alTerminarCarga(bool cargada)
 {
     if (m_nombre.isEmpty())
         return;
+    m_sinCargar = !cargada;
     setAccessibleName(cargada ? m_nombre : m_nombre + QStringLiteral(": Página no disponible"));
-    if (QWidget *vistaPagina = pagina())
-        vistaPagina->setAccessibleName(accessibleName());
+    QWidget *vistaPagina = pagina();
+    if (vistaPagina == nullptr)
+        return;
+    vistaPagina->setAccessibleName(accessibleName());
+    if (m_sinCargar && isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::OtherFocusReason);
 }
 
 MotorWeb *NavegadorWeb::motor()

@@ -42,6 +42,8 @@ public:
     // requested, hidden until the first page.
     [[nodiscard]] QWidget *vista() const { return m_vista; }
     [[nodiscard]] QUrl direccion() const { return m_direccion; }
+    // The page shown did not load.
+    [[nodiscard]] bool sinCargar() const { return m_sinCargar; }
 
 signals:
     void navegacionIniciada(const QUrl &url);
@@ -75,6 +77,9 @@ private:
     qreal m_escala = 1;
     // The pane's name in the design, which a screen reader says as the page takes the focus.
     QString m_nombre;
+    // The page shown did not load: the pane keeps the focus, named so, and a
+    // reader does not read the engine's error page in fragments.
+    bool m_sinCargar = false;
     QString m_carpetaMotor;
     QString m_archivoMotor;
 };

@@ -1,10 +1,20 @@
-"""Orca, the screen reader, on the test's own buses, speaking to no sound
-device, with its debug log as the record of what it says."""
+"""Orca, the screen reader, on a desktop session of its own, speaking to no
+sound device, with its debug log as the record of what it says.
+
+Orca ends every other Orca of the same user when it starts with --replace,
+and refuses to start beside one without it; the screen reader of a developer
+running the suites on their own desktop would go. So the whole session (its
+session bus, the accessibility bus, speech-dispatcher, Orca and the program)
+runs as a user id of its own, which no other process on the machine has, with
+its folders given to that user: without --replace, this Orca ends nothing,
+and no Orca of the machine's users sees it. Only root can do that."""
+import glob
 import os
 import re
 import shutil
+import signal
 import subprocess
-import time
+import sys
 
 import comun
 
@@ -13,10 +23,120 @@ ORCA_LISTA = 'Screen reader on.'
 # SPEECH OUTPUT: 'Bomba de agua E104'[{'established': False}]
 # A text of several lines goes on in the next lines of the log, indented.
 HABLA = re.compile(r"SPEECH OUTPUT: '([^\n]*?(?:\n[ \t][^\n]*?)*?)'(?: voice=\S+)? ?(?:\[?\{[^\n]*\}\]?|None)?$", re.M)
+# Every event of the program that Orca puts in its queue, one line each:
+# EVENT MANAGER: Queueing object:text-changed:insert [text | ...] (0,4,E104) from [application | ...]
+EN_COLA = re.compile(r'^.*EVENT MANAGER: Queueing (\S+) .* from \[application \| ([^\]]*)\]$', re.M)
+# What Orca does when too many events wait, dropping what was queued.
+INUNDACION = 'Pruning event queue due to flood'
+
+# Where the session of its own keeps its folders, under the test's folder.
+CARPETAS = {'HOME': 'home', 'XDG_RUNTIME_DIR': 'rt', 'XDG_CONFIG_HOME': 'config', 'XDG_CACHE_HOME': 'cache',
+            'XDG_DATA_HOME': 'datos'}
+# Marks the test's second run, inside the session of its own.
+DENTRO = 'TST_ORCA_USUARIO_PROPIO'
 
 
 class NoArranca(Exception):
     """Orca cannot start on this machine."""
+
+
+def _uid_libre():
+    """A user id that no process on the machine has and no account names."""
+    usados = set()
+    for entrada in os.listdir('/proc'):
+        if entrada.isdigit():
+            try:
+                usados.add(os.stat(f'/proc/{entrada}').st_uid)
+            except FileNotFoundError:
+                pass
+    with open('/etc/passwd', encoding='utf-8', errors='replace') as f:
+        usados |= {int(c[2]) for c in (l.split(':') for l in f) if len(c) > 2 and c[2].isdigit()}
+    # This process's own number is unique while it runs: two runs side by side
+    # never get the same id.
+    uid = 200000 + os.getpid()
+    while uid in usados:
+        uid += 1
+    return uid
+
+
+def _procesos_de(uid):
+    """The processes of a user that still run (not those that ended unreaped)."""
+    pids = []
+    for entrada in os.listdir('/proc'):
+        if entrada.isdigit():
+            try:
+                with open(f'/proc/{entrada}/status', encoding='utf-8') as f:
+                    campos = dict(l.split(':', 1) for l in f if ':' in l)
+            except OSError:
+                continue
+            if int(campos['Uid'].split()[0]) == uid and not campos['State'].strip().startswith('Z'):
+                pids.append(int(entrada))
+    return pids
+
+
+def dentro():
+    """Whether this is the test's run in the session of its own."""
+    return os.environ.get(DENTRO) is not None
+
+
+def como_usuario_propio(carpeta):
+    """Runs this script again as a user of its own, with the test's folder
+    given to it, and returns its exit code. Raises NoArranca where this
+    process cannot change its user (not root)."""
+    if os.geteuid() != 0:
+        raise NoArranca('running Orca without ending the user\'s own Orca needs a user of its own, '
+                        'and only root can run the test as one')
+    if shutil.which('setpriv') is None:
+        raise NoArranca('setpriv is not installed (util-linux)')
+    nss = next(iter(glob.glob('/usr/lib/*/libnss_wrapper.so')), None)
+    if nss is None:
+        raise NoArranca('nss_wrapper is not installed (libnss-wrapper; scripts/setup.sh installs it)')
+    uid = _uid_libre()
+    entorno = {k: v for k, v in os.environ.items()
+               if k not in ('DBUS_SESSION_BUS_ADDRESS', 'XAUTHORITY', 'SESSION_MANAGER', 'AT_SPI_BUS_ADDRESS')}
+    for nombre, sub in CARPETAS.items():
+        ruta = os.path.join(carpeta, sub)
+        os.makedirs(ruta, mode=0o700, exist_ok=True)
+        entorno[nombre] = ruta
+    # The session bus and speech-dispatcher look their user up: nss_wrapper
+    # answers from the test's own files.
+    usuario = f'orca{uid}'
+    with open(os.path.join(carpeta, 'passwd'), 'w', encoding='utf-8') as f:
+        f.write(f'{usuario}:x:{uid}:{uid}:Orca test:{entorno["HOME"]}:/bin/sh\n')
+    with open(os.path.join(carpeta, 'group'), 'w', encoding='utf-8') as f:
+        f.write(f'{usuario}:x:{uid}:\n')
+    entorno.update({DENTRO: carpeta, 'USER': usuario, 'LOGNAME': usuario, 'LD_PRELOAD': nss,
+                    'NSS_WRAPPER_PASSWD': os.path.join(carpeta, 'passwd'),
+                    'NSS_WRAPPER_GROUP': os.path.join(carpeta, 'group')})
+    for raiz, subcarpetas, archivos in os.walk(carpeta):
+        for nombre in [raiz] + [os.path.join(raiz, n) for n in subcarpetas + archivos]:
+            os.chown(nombre, uid, uid)
+    orden = ['setpriv', f'--reuid={uid}', f'--regid={uid}', '--clear-groups', '--inh-caps=-all',
+             '--bounding-set=-all', '--no-new-privs', '--', sys.executable] + sys.argv
+    print(f'Orca\'s session runs as user id {uid}', flush=True)
+    proceso = subprocess.Popen(orden, env=entorno, cwd=entorno['HOME'])
+    try:
+        return proceso.wait()
+    finally:
+        comun.parar(proceso)
+        # Whatever of that session is still running is this test's own: that
+        # id is no one else's.
+        restos = _procesos_de(uid)
+        nombres = []
+        for pid in restos:
+            try:
+                with open(f'/proc/{pid}/cmdline', 'rb') as f:
+                    programa = f.read().split(b'\0')[0].decode(errors='replace')
+                nombres.append(f'{pid} {programa}')
+            except OSError:
+                pass
+        for pid in restos:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        if restos:
+            print(f'ended what the session left running: {nombres}', flush=True)
 
 
 class Orca:
@@ -26,15 +146,20 @@ class Orca:
         self.procesos = []
 
     def arrancar(self, personalizacion):
-        for programa in ('orca', 'speech-dispatcher'):
+        """The session's buses, speech and Orca, as this process's user,
+        with this process's folders (XDG_RUNTIME_DIR and the rest)."""
+        for programa in ('orca', 'speech-dispatcher', 'dbus-daemon'):
             if shutil.which(programa) is None:
                 raise NoArranca(f'{programa} is not installed (scripts/setup.sh installs it)')
-        # speech-dispatcher and Orca keep their sockets, settings and caches here.
-        for nombre, carpeta in (('XDG_RUNTIME_DIR', 'rt'), ('XDG_CONFIG_HOME', 'config'),
-                                ('XDG_CACHE_HOME', 'cache')):
-            ruta = os.path.join(self.carpeta, carpeta)
-            os.makedirs(ruta, mode=0o700, exist_ok=True)
-            os.environ[nombre] = ruta
+        lanzador = '/usr/libexec/at-spi-bus-launcher'
+        if not os.access(lanzador, os.X_OK):
+            raise NoArranca(f'{lanzador} is not installed (at-spi2-core)')
+        # The session bus of its own; the accessibility bus on it, which Orca
+        # and the program find through the session bus and the X server.
+        bus = subprocess.run(['dbus-daemon', '--session', '--fork', '--nopidfile', '--print-address=1',
+                              '--print-pid=1'], capture_output=True, text=True, check=True).stdout.split()
+        os.environ['DBUS_SESSION_BUS_ADDRESS'], self.pid_bus = bus[0], int(bus[1])
+        self._lanzar([lanzador, '--launch-immediately'])
         # Without a sound card, speech goes to ALSA's null device; with none at
         # all, Orca's first call to speech-dispatcher would never return.
         configuracion = os.path.join(self.carpeta, 'speechd')
@@ -51,7 +176,7 @@ class Orca:
         preferencias = os.path.join(self.carpeta, 'orca')
         os.makedirs(preferencias)
         shutil.copy(personalizacion, os.path.join(preferencias, 'orca-customizations.py'))
-        self._lanzar(['orca', f'--user-prefs={preferencias}', '--replace', f'--debug-file={self.log}'])
+        self._lanzar(['orca', f'--user-prefs={preferencias}', f'--debug-file={self.log}'])
         if not comun.esperar(lambda: ORCA_LISTA in self.dichos() or self._terminado(), 180) \
                 or self._terminado():
             raise NoArranca(f'Orca did not start: {self._salida()}')
@@ -71,15 +196,30 @@ class Orca:
                 textos.append(f'{proceso.args[0]} (exit {proceso.poll()}): {f.read()[-2000:]}')
         return '; '.join(textos)
 
-    def dichos(self):
-        """Everything Orca has spoken so far, utterance by utterance."""
+    def _texto(self):
         try:
             with open(self.log, encoding='utf-8', errors='replace') as f:
-                texto = f.read()
+                return f.read()
         except FileNotFoundError:
-            return []
-        return [re.sub(r'\n\s+', '\n', m.group(1)) for m in HABLA.finditer(texto)]
+            return ''
+
+    def dichos(self):
+        """Everything Orca has spoken so far, utterance by utterance."""
+        return [re.sub(r'\n\s+', '\n', m.group(1)) for m in HABLA.finditer(self._texto())]
+
+    def en_cola(self, aplicacion):
+        """The types of the program's events Orca has queued so far, in order."""
+        return [m.group(1) for m in EN_COLA.finditer(self._texto()) if m.group(2) == aplicacion]
+
+    def inundado(self):
+        """Whether Orca has dropped queued events for their number."""
+        return INUNDACION in self._texto()
 
     def parar(self):
         for proceso in reversed(self.procesos):
             comun.parar(proceso)
+        if getattr(self, 'pid_bus', None) is not None:
+            try:
+                os.kill(self.pid_bus, signal.SIGTERM)
+            except ProcessLookupError:
+                pass

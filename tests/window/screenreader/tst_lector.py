@@ -9,6 +9,7 @@ Every call to the window must answer within a second: a window that spins
 on a reader's question shows as a call that gets no answer, not as a hang of
 the test. Prints each failed check and exits 1 if there was any.
 """
+import collections
 import itertools
 import os
 import subprocess
@@ -214,13 +215,17 @@ def main():
                  'object:text-caret-moved', 'object:text-selection-changed'):
         escucha.register(tipo)
 
+    # Every event the window sends, by its type, for the count of each action's.
+    cuenta = Atspi.EventListener.new(lambda suceso: todos.append(suceso.type))
+    for tipo in ('object:', 'window:', 'document:'):
+        cuenta.register(tipo)
+
     entorno = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1')
-    programa = subprocess.Popen([sys.argv[1], base], env=entorno)
+    programa = [subprocess.Popen([sys.argv[1], base], env=entorno)]
     try:
-        app = esperar(lambda: aplicacion(os.path.basename(sys.argv[1])))
-        if not comprobar(app is not None, 'the window is not on the accessibility bus'):
+        ventana = la_ventana()
+        if not comprobar(ventana is not None, 'the window is not on the accessibility bus'):
             return
-        ventana = esperar(lambda: next((h for h in hijos(app) if h.get_name() == 'Form1'), None))
         por_rol = {}
         for h in hijos(ventana):
             por_rol.setdefault((h.get_role_name(), h.get_name()), h)
@@ -229,11 +234,88 @@ def main():
                   f'focus at start: {[descripcion(f) for f in focos]}')
         controles(ventana)
         recorrer(ventana, por_rol, referencia)
+        sucesos_por_accion(lambda: reabrir(programa, entorno, base))
     except SinRespuesta as error:
         comprobar(False, f'the window gave no answer: {error}')
     finally:
-        comun.parar(programa)
+        comun.parar(programa[0])
         servidor.shutdown()
+
+
+def la_ventana():
+    app = esperar(lambda: aplicacion(os.path.basename(sys.argv[1])))
+    return None if app is None else esperar(lambda: next((h for h in hijos(app) if h.get_name() == 'Form1'), None))
+
+
+def reabrir(programa, entorno, base):
+    """The program killed, its order left behind, and started again."""
+    programa[0].kill()
+    programa[0].wait()
+    esperar(lambda: aplicacion(os.path.basename(sys.argv[1])) is None)
+    programa[0] = subprocess.Popen([sys.argv[1], base], env=entorno)
+    comprobar(la_ventana() is not None, 'the window started again is not on the accessibility bus')
+
+
+# Every event type the window sent, in order.
+todos = []
+# What Orca takes for a flood and drops its queue for (more events waiting).
+INUNDACION = 50
+
+
+def sucesos_por_accion(reabrir):
+    """How many events each action of the main path sends: so few that a
+    reader never takes them for a flood. Each action is done at once, then its
+    result told is waited for, and the window's quiet after it."""
+    def callado():
+        antes = -1
+        while antes != len(todos):
+            antes = len(todos)
+            esperar(lambda: False, 0.5)
+
+    def preparar(*pasos):
+        def hacer():
+            for paso in pasos:
+                if paso.startswith('+'):
+                    escribir(paso[1:])
+                else:
+                    teclas(paso)
+        return hacer
+
+    # action; what comes first (not counted); its key; the start of its result
+    # told; its limit of events; event types it must not send
+    acciones = [
+        ('search, Enter', preparar('alt+r', '+e104'), 'Return', 'Bomba E104, 1 en la lista', 25,
+         ['object:text-selection-changed']),
+        ('search, several pumps', preparar('alt+r', '+PA1404'), 'Return', 'PA1404: 3 bombas', 25,
+         ['object:text-selection-changed']),
+        ('make listing', preparar('alt+r', 'Tab', 'Tab', 'Tab'), 'Return', '29 bombas en la lista', 25, []),
+        ('line added', preparar('alt+c', '+2'), 'Return', 'Línea añadida, importe ', 25, []),
+        ('line taken back', None, 'ctrl+z', 'Línea quitada: PA1404=E104= 2 = 24,56; total 110,52', 25, []),
+        ('order copied', None, 'ctrl+shift+c', 'Pedido copiado, 3 líneas', 25,
+         ['object:text-selection-changed', 'object:text-changed:insert']),
+        ('order restored', reabrir, 'Return', 'Pedido recuperado: 3 líneas, total ', 25, []),
+    ]
+    medidas = []
+    for nombre, antes, tecla, resultado, limite, prohibidos in acciones:
+        if antes is not None:
+            antes()
+        if nombre == 'order restored':
+            # The question of the order left behind, with its default button focused.
+            comprobar(esperar(lambda: focos and focos[-1].get_role_name() == 'push button') is True,
+                      f'{nombre}: no question with the focus on its button')
+        callado()
+        desde, avisos_desde = len(todos), len(sucesos)
+        teclas(tecla)
+        comprobar(esperar(lambda: any(a.startswith(resultado) for a in avisos(avisos_desde))) is True,
+                  f'{nombre}: told {avisos(avisos_desde)}, expected "{resultado}…"')
+        callado()
+        enviados = todos[desde:]
+        medidas.append((nombre, len(enviados)))
+        comprobar(len(enviados) <= limite, f'{nombre}: {len(enviados)} events, at most {limite}: '
+                  f'{collections.Counter(enviados).most_common()}')
+        comprobar(not set(enviados) & set(prohibidos),
+                  f'{nombre}: sent {sorted(set(enviados) & set(prohibidos))}')
+    print('Events per action:', *(f'{n}: {c}' for n, c in medidas), sep='\n  ', flush=True)
 
 
 def recorrer(ventana, por_rol, referencia):
@@ -314,9 +396,10 @@ def recorrer(ventana, por_rol, referencia):
     avisado(desde, 'Bomba E104, 1 en la lista')
     pulsar('Tab', campo('Referencia AIRTEX: '))
     pulsar('Tab', marca)
+    # Leaving the make box searches the reference again: the same result, not told again.
     desde = len(sucesos)
     pulsar('Tab', control('push button', 'Ver Piezas esta Marca'))
-    avisado(desde, 'Bomba E104, 1 en la lista')
+    avisado(desde)
     desde = len(sucesos)
     sin_foco(lambda: teclas('space'), lambda: lista.get_child_count() == 29, 'Space on "Ver Piezas esta Marca"')
     avisado(desde, '29 bombas en la lista')
