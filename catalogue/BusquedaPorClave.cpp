@@ -1,6 +1,7 @@
 #include "BusquedaPorClave.h"
 
 #include "BombaConst.h"
+#include "CatalogoEnUso.h"
 #include "UBuscarBomba.h"
 
 #include <QHash>
@@ -23,7 +24,8 @@ struct FilaClave
     QString claveCodigo;
 };
 
-// Built once, on the first lookup by key: the keys of every row, and for
+// Built on the first lookup by key, and again when the catalogue in use
+// changes: the keys of every row, and for
 // each key the last row that has it as its reference's or its code's key.
 struct TablaClaves
 {
@@ -33,10 +35,15 @@ struct TablaClaves
 
 const TablaClaves &tablaClaves()
 {
-    static const TablaClaves tabla = [] {
+    static TablaClaves tabla;
+    static int generacion = -1;
+    if (generacion == CatalogoEnUso::Generacion())
+        return tabla;
+    generacion = CatalogoEnUso::Generacion();
+    tabla = [] {
         TablaClaves t;
-        t.filas.reserve(qsizetype(NumEquivalencias));
-        for (const EquivalenciaConst &e : EquivalenciasIncorporadas) {
+        t.filas.reserve(qsizetype(CatalogoEnUso::Equivalencias().size()));
+        for (const EquivalenciaConst &e : CatalogoEnUso::Equivalencias()) {
             FilaClave fila;
             fila.referencia = QString::fromUtf8(e.referencia);
             fila.codigo = QString::fromUtf8(e.codigo);
