@@ -317,15 +317,18 @@ Lectura Lector::leer(QByteArray bytes)
                          .arg(QString::fromLatin1(cabeceraBombas)));
         return m_lectura;
     }
+    const auto cabecera = std::find_if(lineas.cbegin() + 4, lineas.cend(), [&](const QByteArray &l) {
+        return sinCeldasVacias(l) == cabeceraEquivalencias;
+    });
+    if (cabecera == lineas.cend()) {
+        fallo(0, {}, QStringLiteral("falta la línea «%1» antes de las equivalencias")
+                         .arg(QString::fromLatin1(cabeceraEquivalencias)));
+        return m_lectura;
+    }
     int n = 5;
     for (; n <= lineas.size() && sinCeldasVacias(lineas[n - 1]) != cabeceraEquivalencias; ++n) {
         if (celdas(n, lineas[n - 1], ColumnasBombas, c))
             bomba(n, c);
-    }
-    if (n > lineas.size()) {
-        fallo(n, {}, QStringLiteral("falta la cabecera de las equivalencias: «%1»")
-                         .arg(QString::fromLatin1(cabeceraEquivalencias)));
-        return m_lectura;
     }
     for (++n; n <= lineas.size(); ++n) {
         if (celdas(n, lineas[n - 1], ColumnasEquivalencias, c))
