@@ -292,6 +292,10 @@ Lectura Lector::leer(QByteArray bytes)
                          .arg(QString::fromLatin1(Firma)));
         return m_lectura;
     }
+    if (lineas.size() < 4) {
+        fallo(int(lineas.size()) + 1, {}, QStringLiteral("el archivo acaba antes de la cabecera de las bombas"));
+        return m_lectura;
+    }
     QStringList c;
     const QStringList fecha = {QStringLiteral("Fecha"), QStringLiteral("aaaa-mm-dd")};
     if (celdas(2, texto(2), fecha, c)) {

@@ -200,6 +200,8 @@ void TestArchivoCatalogo::malos_data()
             bytes[i] = char((i * 73 + 11) % 256);
         l = {bytes};
     }) << 1 << "" << "no es un catálogo";
+    QTest::newRow("only the first line") << Cambio([](QList<QByteArray> &l) { l = {l.front()}; }) << 2 << ""
+                                         << "acaba antes de la cabecera";
     QTest::newRow("empty") << Cambio([](QList<QByteArray> &l) { l.clear(); }) << 1 << "" << "no es un catálogo";
     QTest::newRow("50 MB") << Cambio([](QList<QByteArray> &l) {
         const QByteArray fila = l.back();
