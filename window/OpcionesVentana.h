@@ -33,4 +33,7 @@ struct OpcionesVentana
     // Runs before each step of the journal that reaches the disk: tests stop
     // the program there, or make the disk fail.
     DiarioPedido::Gancho ganchoDiario;
+    // A catalogue file offered once the window is on screen: the program's
+    // argument, as a double click on the file gives it.
+    QString archivoCatalogo;
 };

@@ -19,11 +19,11 @@ int ejecutarPrograma(int argc, char *argv[], OpcionesVentana opciones, const std
     QGuiApplication::setDesktopFileName(opciones.idEscritorio);
     prepararEstiloYTextos();
     // The catalogue stored in the data folder, if there is one, before the
-    // window reads it; the program's argument, a catalogue file to load.
+    // window reads it; then a catalogue file to load, if one was given.
     const QString aviso = CargaCatalogo::usarGuardado(
         opciones.carpetaDiario.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
                                          : opciones.carpetaDiario);
-    const QString archivo = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const QString archivo = opciones.archivoCatalogo;
     TForm1 form(nullptr, std::move(opciones));
     form.show();
     if (!aviso.isEmpty() || !archivo.isEmpty()) {
