@@ -1,25 +1,27 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 // A column of the cross-reference table: as many cells as the catalogue in
 // use has rows, the built-in catalogue's count until a fill says otherwise.
-// It reads and writes as the fixed array it stands for.
+// It reads and writes as the fixed array it stands for, as fast: a vector,
+// whose cells are reached without a check for a shared copy.
 template<std::size_t FilasIniciales>
 class ColumnaEquivalencias
 {
 public:
-    ColumnaEquivalencias() : m_celdas(qsizetype(FilasIniciales)) {}
+    ColumnaEquivalencias() : m_celdas(FilasIniciales) {}
 
-    [[nodiscard]] QString &operator[](std::size_t fila) { return m_celdas[qsizetype(fila)]; }
-    [[nodiscard]] const QString &operator[](std::size_t fila) const { return m_celdas[qsizetype(fila)]; }
-    [[nodiscard]] std::size_t size() const { return std::size_t(m_celdas.size()); }
-    void fill(const QString &texto) { m_celdas.fill(texto); }
+    [[nodiscard]] QString &operator[](std::size_t fila) { return m_celdas[fila]; }
+    [[nodiscard]] const QString &operator[](std::size_t fila) const { return m_celdas[fila]; }
+    [[nodiscard]] std::size_t size() const { return m_celdas.size(); }
+    void fill(const QString &texto) { std::fill(m_celdas.begin(), m_celdas.end(), texto); }
     // Cells kept, new ones empty.
-    void resize(std::size_t filas) { m_celdas.resize(qsizetype(filas)); }
+    void resize(std::size_t filas) { m_celdas.resize(filas); }
 
     [[nodiscard]] QString &front() { return m_celdas.front(); }
     [[nodiscard]] QString &back() { return m_celdas.back(); }
@@ -33,5 +35,5 @@ public:
     [[nodiscard]] auto cend() const { return m_celdas.cend(); }
 
 private:
-    QList<QString> m_celdas;
+    std::vector<QString> m_celdas;
 };
