@@ -7,7 +7,10 @@
 #include "VentanaPrueba.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QMimeData>
 
 namespace {
@@ -84,6 +87,7 @@ private slots:
     void guardadoDanado_data();
     void guardadoDanado();
     void volverAlIncorporado();
+    void menuDeLaMarca();
 
 private:
     // Searches a pump and adds it to the order with that quantity.
@@ -270,6 +274,45 @@ void TestCatalogo::volverAlIncorporado()
     VentanaPrueba::pegar(ventana->referencia(), QString::fromUtf8(BombasIncorporadas[0].codigo));
     ventana->pulsar("Button1");
     QCOMPARE(ventana->texto("ECoste"), QStringLiteral("12,28"));
+}
+
+// The make box's context menu: its edit field's own actions, and the way back
+// to the built-in catalogue.
+void TestCatalogo::menuDeLaMarca()
+{
+    {
+        VigiaCajas cajas(VigiaCajas::Respuesta::pulsar(QStringLiteral("Cargar")));
+        QVERIFY(ventana->form->cargaCatalogo()->ofrecer(
+            escribir(m_archivos, QStringLiteral("nuevo.catbombas"), archivoNuevo())));
+    }
+    QStringList textos;
+    QTimer elegir;
+    connect(&elegir, &QTimer::timeout, this, [&textos] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        for (QAction *accion : menu->actions())
+            if (!accion->isSeparator())
+                textos << accion->text().section(u'\t', 0, 0);
+        const QList<QAction *> acciones = menu->actions();
+        const auto volver = std::find_if(acciones.cbegin(), acciones.cend(), [](QAction *a) {
+            return a->text() == u"Volver al catálogo incorporado";
+        });
+        if (volver != acciones.cend())
+            (*volver)->trigger();
+        menu->close();
+    });
+    elegir.start(10);
+    VigiaCajas cajas(VigiaCajas::Respuesta::pulsar(QStringLiteral("Volver")));
+    QLineEdit *edicion = ventana->marca()->lineEdit();
+    QContextMenuEvent pedido(QContextMenuEvent::Mouse, edicion->rect().center(), edicion->mapToGlobal(edicion->rect().center()));
+    QCoreApplication::sendEvent(edicion, &pedido);
+    QTRY_VERIFY(CatalogoEnUso::EsIncorporado());
+    QCOMPARE(cajas.cajas().size(), 1);
+    QVERIFY(textos.contains(QStringLiteral("Volver al catálogo incorporado")));
+    // The edit field's own actions are still there, in Spanish.
+    QVERIFY2(textos.size() > 5 && textos.contains(QStringLiteral("&Pegar")), qPrintable(textos.join(u'|')));
+    QVERIFY(guardados(ventana->carpetaDiario.path()).isEmpty());
 }
 
 VENTANA_TEST_MAIN(TestCatalogo)
