@@ -253,10 +253,14 @@ QString CargaCatalogo::usarGuardado(const QString &carpeta)
 
 bool CargaCatalogo::eventFilter(QObject *watched, QEvent *event)
 {
+    // Every event of the application passes here: the type is looked at first.
+    const QEvent::Type tipo = event->type();
+    if (tipo != QEvent::DragEnter && tipo != QEvent::DragMove && tipo != QEvent::Drop && tipo != QEvent::ContextMenu)
+        return false;
     auto *widget = qobject_cast<QWidget *>(watched);
     if (widget == nullptr || widget->window() != m_ventana)
         return false;
-    switch (event->type()) {
+    switch (tipo) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *arrastre = static_cast<QDragMoveEvent *>(event);

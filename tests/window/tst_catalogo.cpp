@@ -165,6 +165,9 @@ void TestCatalogo::archivoMalo_data()
                                         << "No se carga el catálogo malo.catbombas: tiene 1 error.\n\n"
                                            "Línea 5, columna Coste: precio «12,40» no válido: cifras, un punto y dos "
                                            "decimales, como 12.40\n\nSigue en uso el catálogo de 14/12/2026.";
+    QTest::newRow("50 MB, refused unread") << QByteArray(50 * 1024 * 1024, 'x')
+                                          << "No se puede leer el catálogo malo.catbombas: el archivo ocupa más de "
+                                             "4 MB.\nSigue en uso el catálogo de 14/12/2026.";
     QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
                                << "No se carga el catálogo malo.catbombas: tiene 1 error.\n\nLínea 1: no es un "
                                   "catálogo de bombas: la primera línea debe ser «CatalogoBombasAgua;1»\n\n"
