@@ -33,31 +33,38 @@ struct TablaClaves
     QHash<QString, qsizetype> ultimaFila;
 };
 
+TablaClaves construirTabla()
+{
+    TablaClaves t;
+    t.filas.reserve(qsizetype(CatalogoEnUso::Equivalencias().size()));
+    for (const EquivalenciaConst &e : CatalogoEnUso::Equivalencias()) {
+        FilaClave fila;
+        fila.referencia = QString::fromUtf8(e.referencia);
+        fila.codigo = QString::fromUtf8(e.codigo);
+        fila.claveReferencia = ClaveBusqueda(fila.referencia);
+        fila.claveCodigo = ClaveBusqueda(fila.codigo);
+        t.filas.append(std::move(fila));
+    }
+    for (qsizetype i = 0; i < t.filas.size(); ++i) {
+        t.ultimaFila.insert(t.filas[i].claveReferencia, i);
+        t.ultimaFila.insert(t.filas[i].claveCodigo, i);
+    }
+    return t;
+}
+
 const TablaClaves &tablaClaves()
 {
-    static TablaClaves tabla;
+    if (CatalogoEnUso::EsIncorporado()) {
+        static const TablaClaves incorporada = construirTabla();
+        return incorporada;
+    }
+    static TablaClaves cargada;
     static int generacion = -1;
-    if (generacion == CatalogoEnUso::Generacion())
-        return tabla;
-    generacion = CatalogoEnUso::Generacion();
-    tabla = [] {
-        TablaClaves t;
-        t.filas.reserve(qsizetype(CatalogoEnUso::Equivalencias().size()));
-        for (const EquivalenciaConst &e : CatalogoEnUso::Equivalencias()) {
-            FilaClave fila;
-            fila.referencia = QString::fromUtf8(e.referencia);
-            fila.codigo = QString::fromUtf8(e.codigo);
-            fila.claveReferencia = ClaveBusqueda(fila.referencia);
-            fila.claveCodigo = ClaveBusqueda(fila.codigo);
-            t.filas.append(std::move(fila));
-        }
-        for (qsizetype i = 0; i < t.filas.size(); ++i) {
-            t.ultimaFila.insert(t.filas[i].claveReferencia, i);
-            t.ultimaFila.insert(t.filas[i].claveCodigo, i);
-        }
-        return t;
-    }();
-    return tabla;
+    if (generacion != CatalogoEnUso::Generacion()) {
+        generacion = CatalogoEnUso::Generacion();
+        cargada = construirTabla();
+    }
+    return cargada;
 }
 
 // Edit distance of two keys, or DistanciaMaxima + 1 when it is larger:

@@ -16,8 +16,10 @@ class ColumnaEquivalencias
 public:
     ColumnaEquivalencias() : m_celdas(FilasIniciales) {}
 
-    [[nodiscard]] QString &operator[](std::size_t fila) { return m_celdas[fila]; }
-    [[nodiscard]] const QString &operator[](std::size_t fila) const { return m_celdas[fila]; }
+    // Checked: a scan still sized by the built-in count fails, never reads
+    // past a smaller catalogue's rows.
+    [[nodiscard]] QString &operator[](std::size_t fila) { return m_celdas.at(fila); }
+    [[nodiscard]] const QString &operator[](std::size_t fila) const { return m_celdas.at(fila); }
     [[nodiscard]] std::size_t size() const { return m_celdas.size(); }
     void fill(const QString &texto) { std::fill(m_celdas.begin(), m_celdas.end(), texto); }
     // Cells kept, new ones empty.
