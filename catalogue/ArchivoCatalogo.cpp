@@ -60,6 +60,30 @@ qint64 centimosDe(const QString &texto)
     return enteros.toLongLong() * 100 + decimales.toLongLong();
 }
 
+// A code's form, each capital an A and each digit a 9: E131 is A999.
+QString forma(const QString &codigo)
+{
+    QString f;
+    for (QChar ch : codigo)
+        f += ch >= u'A' && ch <= u'Z' ? u'A' : ch >= u'0' && ch <= u'9' ? u'9' : ch;
+    return f;
+}
+
+// Cents of x 1.5 with half a cent going to the even neighbour.
+qint64 porUnoCincoPar(qint64 centimos)
+{
+    const qint64 triple = 3 * centimos;
+    if (triple % 2 == 0)
+        return triple / 2;
+    const qint64 bajo = triple / 2;
+    return bajo % 2 == 0 ? bajo : bajo + 1;
+}
+
+QString numeroPrecio(qint64 centimos)
+{
+    return QStringLiteral("%1.%2").arg(centimos / 100).arg(centimos % 100, 2, 10, QLatin1Char('0'));
+}
+
 QString entreComillas(const QString &texto)
 {
     return QStringLiteral("«%1»").arg(texto.size() > 40 ? texto.left(40) + QStringLiteral("…") : texto);
@@ -85,6 +109,8 @@ private:
 
     Lectura m_lectura;
     QHash<QString, int> m_lineaBomba;      // code -> its pump's line
+    QHash<QString, int> m_lineaDolz;       // RefDolz -> its pump's line
+    QHash<QString, int> m_lineaAirtex;     // RefAirtex -> its pump's line
     QHash<QString, int> m_tramoVisto;      // code -> the first line of its run
     QSet<QString> m_codigosBomba;
     // The run of rows being read: its code, first line and rows' lines.
@@ -142,6 +168,22 @@ void Lector::bomba(int linea, const QStringList &c)
                   QStringLiteral("%1 no es una referencia: solo mayúsculas, cifras, guiones y barras")
                       .arg(entreComillas(c[i])));
     }
+    const QString f = forma(b.codigo);
+    if (esReferencia(b.codigo) && f != u"A999" && f != u"AA999" && f != u"A999-9")
+        fallo(linea, QStringLiteral("Codigo"),
+              QStringLiteral("el código %1 no tiene la forma de uno de KVR, como E131, EA100 o E131-1").arg(entreComillas(b.codigo)));
+    if (forma(b.refDolz) != u"A999")
+        fallo(linea, QStringLiteral("RefDolz"), QStringLiteral("%1 no es una referencia DOLZ, como A446").arg(entreComillas(b.refDolz)));
+    else if (const auto otra = m_lineaDolz.constFind(b.refDolz); otra != m_lineaDolz.cend())
+        fallo(linea, QStringLiteral("RefDolz"), QStringLiteral("%1 ya es de la bomba de la línea %2").arg(entreComillas(b.refDolz)).arg(*otra));
+    else
+        m_lineaDolz.insert(b.refDolz, linea);
+    if (b.refAirtex.size() != 4 || !soloDigitos(b.refAirtex))
+        fallo(linea, QStringLiteral("RefAirtex"), QStringLiteral("%1 no es una referencia AIRTEX, de cuatro cifras").arg(entreComillas(b.refAirtex)));
+    else if (const auto otra = m_lineaAirtex.constFind(b.refAirtex); otra != m_lineaAirtex.cend())
+        fallo(linea, QStringLiteral("RefAirtex"), QStringLiteral("%1 ya es de la bomba de la línea %2").arg(entreComillas(b.refAirtex)).arg(*otra));
+    else
+        m_lineaAirtex.insert(b.refAirtex, linea);
     if (b.refKVR != b.codigo)
         fallo(linea, QStringLiteral("RefKVR"), QStringLiteral("debe ser el código de la bomba, %1").arg(entreComillas(b.codigo)));
     if (const auto antes = m_lineaBomba.constFind(b.codigo); antes != m_lineaBomba.cend())
@@ -159,17 +201,42 @@ void Lector::bomba(int linea, const QStringList &c)
     else if (std::none_of(nombres.cbegin(), nombres.cend(), [](const QString &n) { return MarcasCoche.contains(n); }))
         fallo(linea, QStringLiteral("Aplicaciones"),
               QStringLiteral("no nombra ninguna marca de la lista de marcas (como «Seat» o «Ford»)"));
+    // The make box lists a pump whose applications hold the make's name: a
+    // longer name holding it would be listed under that make too.
+    for (const QString &n : nombres)
+        for (const QString &marca : MarcasCoche)
+            if (n.toUpper() != marca.toUpper() && n.toUpper().contains(marca.toUpper()))
+                fallo(linea, QStringLiteral("Aplicaciones"),
+                      QStringLiteral("%1 contiene el nombre de la marca %2").arg(entreComillas(n), entreComillas(marca)));
 
+    std::array<qint64, 4> centimos{};
     for (int i = 0; i < 4; ++i) {
         const QString &columna = ColumnasBombas[5 + i];
-        const qint64 centimos = centimosDe(c[5 + i]);
-        if (centimos < 0)
+        centimos[std::size_t(i)] = centimosDe(c[5 + i]);
+        const qint64 precio = centimos[std::size_t(i)];
+        if (precio < 0)
             fallo(linea, columna, QStringLiteral("precio %1 no válido: cifras, un punto y dos decimales, como 12.40")
                                       .arg(entreComillas(c[5 + i])));
-        else if (centimos == 0 || centimos > PrecioMaximoCentimos)
+        else if (precio == 0 || precio > PrecioMaximoCentimos)
             fallo(linea, columna, QStringLiteral("precio %1 fuera de 0.01 a 999999.99").arg(entreComillas(c[5 + i])));
         else
-            b.precios[std::size_t(i)] = Precio(centimos);
+            b.precios[std::size_t(i)] = Precio(precio);
+    }
+    // The prices derive from the factory cost: the exchange price is the
+    // cost x 2.8, the internet price that x 1.5 (half a cent to the even
+    // cent), and each sells above the one before, the DOLZ price last.
+    enum { Coste, PVPDolz, Intercambio, Internet };
+    if (std::all_of(centimos.cbegin(), centimos.cend(), [](qint64 p) { return p > 0; })) {
+        const qint64 intercambio = (28 * centimos[Coste] + 5) / 10;
+        const qint64 internet = porUnoCincoPar(centimos[Intercambio]);
+        if (centimos[Intercambio] != intercambio)
+            fallo(linea, QStringLiteral("PrecioIntercambio"),
+                  QStringLiteral("debe ser el coste × 2.8: %1").arg(numeroPrecio(intercambio)));
+        else if (centimos[Internet] != internet)
+            fallo(linea, QStringLiteral("PrecioInternet"),
+                  QStringLiteral("debe ser el precio de intercambio × 1.5: %1").arg(numeroPrecio(internet)));
+        else if (centimos[PVPDolz] <= centimos[Internet])
+            fallo(linea, QStringLiteral("PVPDolz"), QStringLiteral("debe ser mayor que el precio de internet"));
     }
     m_codigosBomba.insert(b.codigo);
     m_lectura.catalogo.bombas.append(b);
@@ -342,11 +409,6 @@ Lectura Lector::leer(QByteArray bytes)
     return m_lectura;
 }
 
-QString numero(qint64 centimos)
-{
-    return QStringLiteral("%1.%2").arg(centimos / 100).arg(centimos % 100, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 Lectura Leer(const QByteArray &bytes)
@@ -374,7 +436,7 @@ QByteArray Escribir(const Catalogo &catalogo)
     for (const Bomba &b : catalogo.bombas) {
         QStringList celdas{b.codigo, b.refDolz, b.refAirtex, b.refKVR, b.aplicaciones};
         for (long double precio : b.precios)
-            celdas.append(numero(std::llround(precio * 100)));
+            celdas.append(numeroPrecio(std::llround(precio * 100)));
         texto += celdas.join(u';') + u'\n';
     }
     texto += ColumnasEquivalencias.join(u';') + u'\n';

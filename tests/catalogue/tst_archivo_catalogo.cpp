@@ -166,6 +166,22 @@ void TestArchivoCatalogo::malos_data()
     QTest::newRow("reference in lower case") << celda(audiE131, 1, "030121055s") << audiE131 << "EqReferencia"
                                              << "no es una referencia";
     QTest::newRow("brand in lower case") << celda(audiE131, 0, "Audi") << audiE131 << "EqMarca" << "no válida";
+    QTest::newRow("exchange price not the cost x 2.8") << celda(PrimeraBomba, 7, "34.39") << PrimeraBomba
+                                                       << "PrecioIntercambio" << "coste × 2.8: 34.38";
+    QTest::newRow("internet price not the exchange price x 1.5") << celda(PrimeraBomba, 8, "51.56") << PrimeraBomba
+                                                                 << "PrecioInternet" << "× 1.5: 51.57";
+    QTest::newRow("DOLZ price below the internet price") << celda(PrimeraBomba, 6, "51.57") << PrimeraBomba
+                                                         << "PVPDolz" << "mayor que";
+    QTest::newRow("code of no KVR form") << Cambio([](QList<QByteArray> &l) {
+        for (const int columna : {0, 3})
+            celda(PrimeraBomba, columna, "E1044")(l);
+    }) << PrimeraBomba << "Codigo" << "forma";
+    QTest::newRow("RefDolz of another pump") << celda(PrimeraBomba + 1, 1, "A954") << PrimeraBomba + 1 << "RefDolz"
+                                             << "línea 5";
+    QTest::newRow("RefAirtex of five digits") << celda(PrimeraBomba, 2, "25550") << PrimeraBomba << "RefAirtex"
+                                              << "cuatro cifras";
+    QTest::newRow("a make's name inside another") << celda(PrimeraBomba, 4, "Audi, Minibus") << PrimeraBomba
+                                                  << "Aplicaciones" << "«Mini»";
     QTest::newRow("empty cell") << celda(PrimeraBomba, 1, "") << PrimeraBomba << "RefDolz" << "vacía";
     QTest::newRow("blank after a cell") << celda(audiE131, 1, "030121055S ") << audiE131 << "EqReferencia"
                                         << "blanco";
@@ -189,7 +205,7 @@ void TestArchivoCatalogo::malos_data()
         l.append(l[e131]);
     }) << NumBombas + NumEquivalencias + 6 << "EqCodigo" << "van seguidas";
     QTest::newRow("a pump without rows") << Cambio([](QList<QByteArray> &l) {
-        l.insert(PrimeraBomba + NumBombas - 1, "Z100;A999;9999;Z100;Ford;10.00;20.00;30.00;40.00");
+        l.insert(PrimeraBomba + NumBombas - 1, "Z100;A999;9999;Z100;Ford;10.00;60.00;28.00;42.00");
     }) << PrimeraBomba + NumBombas << "Codigo" << "«Z100» no tiene filas";
     QTest::newRow("not a catalogue") << Cambio([](QList<QByteArray> &l) {
         l = {"Codigo;RefDolz", "E104;A954"};
@@ -252,11 +268,12 @@ void TestArchivoCatalogo::cambios_data()
     QTest::newRow("nothing") << Cambio([](QList<QByteArray> &) {})
                              << QStringLiteral("Catálogo de %1: 29 bombas, 997 referencias %2. Cambian 0 precios, "
                                                "0 referencias nuevas, 0 quitadas.").arg(incorporada, antes);
-    QTest::newRow("new date, two prices of one pump") << Cambio([](QList<QByteArray> &l) {
+    QTest::newRow("new date, a pump's cost and the two prices made from it") << Cambio([](QList<QByteArray> &l) {
         celda(2, 1, "2027-02-01")(l);
         celda(PrimeraBomba, 5, "13.00")(l);
-        celda(PrimeraBomba, 8, "52.00")(l);
-    }) << QStringLiteral("Catálogo de 01/02/2027: 29 bombas, 997 referencias %1. Cambian 2 precios, "
+        celda(PrimeraBomba, 7, "36.40")(l);
+        celda(PrimeraBomba, 8, "54.60")(l);
+    }) << QStringLiteral("Catálogo de 01/02/2027: 29 bombas, 997 referencias %1. Cambian 3 precios, "
                          "0 referencias nuevas, 0 quitadas.").arg(antes);
     QTest::newRow("a reference written anew") << celda(fila, 1, "030121055T")
                                               << QStringLiteral("Catálogo de %1: 29 bombas, 997 referencias %2. "
@@ -289,7 +306,9 @@ void TestArchivoCatalogo::enUso()
     QList<QByteArray> lineas = lineasIncorporadas();
     for (QByteArray &l : lineas)
         l.replace(";030121055S;", ";030121055T;");
-    celda(PrimeraBomba, 5, "99.99")(lineas);
+    celda(PrimeraBomba, 5, "20.00")(lineas);
+    celda(PrimeraBomba, 7, "56.00")(lineas);
+    celda(PrimeraBomba, 8, "84.00")(lineas);
     // One pump less: its row of the pump table and its run of references.
     const QByteArray ultima = lineas[PrimeraBomba + NumBombas - 2].split(';').front();
     lineas.removeAt(PrimeraBomba + NumBombas - 2);
@@ -314,7 +333,7 @@ void TestArchivoCatalogo::enUso()
         QString dolz, airtex, kvr;
         catalogo.DatosBomba(QString::fromUtf8(BombasIncorporadas[0].codigo), coste, pvp, intercambio, dolz, airtex,
                             kvr, internet);
-        QCOMPARE(coste, cargado ? 99.99L : BombasIncorporadas[0].coste);
+        QCOMPARE(coste, cargado ? 20.00L : BombasIncorporadas[0].coste);
     };
     comprobar(false);
     CatalogoEnUso::Usar(lectura.catalogo);

@@ -24,13 +24,30 @@ QByteArray archivoIncorporado()
     return archivo.readAll();
 }
 
-// The built-in catalogue with its date and the first pump's cost changed.
+// The four prices of a pump of that cost, as the catalogue derives them:
+// x 2.8, then x 1.5 (half a cent to the even cent), the DOLZ price above.
+QList<QByteArray> preciosDe(qint64 coste)
+{
+    const qint64 intercambio = (28 * coste + 5) / 10;
+    qint64 internet = 3 * intercambio / 2;
+    if ((3 * intercambio) % 2 != 0 && internet % 2 != 0)
+        ++internet;
+    const auto texto = [](qint64 c) { return QByteArray::number(c / 100) + '.' + QByteArray::number(c % 100).rightJustified(2, '0'); };
+    return {texto(coste), texto(internet + 1000), texto(intercambio), texto(internet)};
+}
+
+// The built-in catalogue with its date and the first pump's cost changed, and
+// its other prices with it; a cost that is no price is written alone.
 QByteArray archivoNuevo(const QByteArray &coste = "99.50")
 {
     QList<QByteArray> lineas = archivoIncorporado().split('\n');
     lineas[1] = "Fecha;2027-02-01";
     QList<QByteArray> celdas = lineas[4].split(';');
-    celdas[5] = coste;
+    bool numero = false;
+    const double euros = coste.toDouble(&numero);
+    const QList<QByteArray> precios = numero ? preciosDe(qRound64(euros * 100)) : QList<QByteArray>{coste};
+    for (qsizetype i = 0; i < precios.size(); ++i)
+        celdas[5 + i] = precios[i];
     lineas[4] = celdas.join(';');
     return lineas.join('\n');
 }
@@ -131,7 +148,7 @@ void TestCatalogo::soltarYCargar()
     QTRY_COMPARE(cajas.cajas().size(), 1);
     const VigiaCajas::Caja &pregunta = cajas.cajas().front();
     QVERIFY2(pregunta.texto.startsWith(QStringLiteral(
-                 "Catálogo de 01/02/2027: 29 bombas, 997 referencias (antes: 14/12/2026). Cambian 1 precios, "
+                 "Catálogo de 01/02/2027: 29 bombas, 997 referencias (antes: 14/12/2026). Cambian 4 precios, "
                  "0 referencias nuevas, 0 quitadas.")),
              qPrintable(pregunta.texto));
     QCOMPARE(pregunta.botones, (QStringList{QStringLiteral("Cargar"), QStringLiteral("Cancelar")}));
@@ -209,7 +226,7 @@ void TestCatalogo::guardadoAlArrancar()
         VigiaCajas cajas(VigiaCajas::Respuesta::pulsar(QStringLiteral("Cargar")));
         QVERIFY(ventana->form->cargaCatalogo()->ofrecer(
             escribir(m_archivos, QStringLiteral("otro.catbombas"), archivoNuevo("20.00"))));
-        QVERIFY2(cajas.cajas().value(0).texto.contains(u"(antes: 01/02/2027). Cambian 1 precios"),
+        QVERIFY2(cajas.cajas().value(0).texto.contains(u"(antes: 01/02/2027). Cambian 4 precios"),
                  qPrintable(cajas.cajas().value(0).texto));
     }
     QCOMPARE(guardados(carpeta), QStringList{QStringLiteral("catalogo-000002.catbombas")});
