@@ -2,6 +2,7 @@
 
 #include "BombaConst.h"
 #include "ReferenciaPegada.h"
+#include "CatalogoEnUso.h"
 #include "UBuscarBomba.h"
 
 #include <QHash>
@@ -24,7 +25,8 @@ struct FilaClave
     QString claveCodigo;
 };
 
-// Built once, on the first lookup by key: the keys of every row, and for
+// Built on the first lookup by key, and again when the catalogue in use
+// changes: the keys of every row, and for
 // each key the last row that has it as its reference's or its code's key.
 struct TablaClaves
 {
@@ -32,26 +34,38 @@ struct TablaClaves
     QHash<QString, qsizetype> ultimaFila;
 };
 
+TablaClaves construirTabla()
+{
+    TablaClaves t;
+    t.filas.reserve(qsizetype(CatalogoEnUso::Equivalencias().size()));
+    for (const EquivalenciaConst &e : CatalogoEnUso::Equivalencias()) {
+        FilaClave fila;
+        fila.referencia = QString::fromUtf8(e.referencia);
+        fila.codigo = QString::fromUtf8(e.codigo);
+        fila.claveReferencia = ClaveBusqueda(fila.referencia);
+        fila.claveCodigo = ClaveBusqueda(fila.codigo);
+        t.filas.append(std::move(fila));
+    }
+    for (qsizetype i = 0; i < t.filas.size(); ++i) {
+        t.ultimaFila.insert(t.filas[i].claveReferencia, i);
+        t.ultimaFila.insert(t.filas[i].claveCodigo, i);
+    }
+    return t;
+}
+
 const TablaClaves &tablaClaves()
 {
-    static const TablaClaves tabla = [] {
-        TablaClaves t;
-        t.filas.reserve(qsizetype(NumEquivalencias));
-        for (const EquivalenciaConst &e : EquivalenciasIncorporadas) {
-            FilaClave fila;
-            fila.referencia = QString::fromUtf8(e.referencia);
-            fila.codigo = QString::fromUtf8(e.codigo);
-            fila.claveReferencia = ClaveBusqueda(fila.referencia);
-            fila.claveCodigo = ClaveBusqueda(fila.codigo);
-            t.filas.append(std::move(fila));
-        }
-        for (qsizetype i = 0; i < t.filas.size(); ++i) {
-            t.ultimaFila.insert(t.filas[i].claveReferencia, i);
-            t.ultimaFila.insert(t.filas[i].claveCodigo, i);
-        }
-        return t;
-    }();
-    return tabla;
+    if (CatalogoEnUso::EsIncorporado()) {
+        static const TablaClaves incorporada = construirTabla();
+        return incorporada;
+    }
+    static TablaClaves cargada;
+    static int generacion = -1;
+    if (generacion != CatalogoEnUso::Generacion()) {
+        generacion = CatalogoEnUso::Generacion();
+        cargada = construirTabla();
+    }
+    return cargada;
 }
 
 // Edit distance of two keys, or DistanciaMaxima + 1 when it is larger:

@@ -5,10 +5,20 @@ CatalogoBombas::CatalogoBombas(const ContenidoBombas &contenido)
 {
 }
 
+CatalogoBombas::CatalogoBombas(std::span<const BombaConst> contenido)
+    : m_contenido(contenido)
+{
+}
+
 void CatalogoBombas::CargarBombas()
 {
-    for (int registro = 1; registro <= NumBombas; ++registro) {
-        const BombaConst &bomba = m_contenido.at(static_cast<std::size_t>(registro - 1));
+    const std::size_t registros = m_contenido.size();
+    for (auto *columna : {&Codigo, &RefDolz, &RefAirtex, &RefKVR, &Aplicaciones})
+        columna->m_cells.resize(registros);
+    for (auto *columna : {&Coste, &PVPDolz, &PrecioIntercambio, &PrecioInternet})
+        columna->m_cells.resize(registros);
+    for (int registro = 1; registro <= int(registros); ++registro) {
+        const BombaConst &bomba = m_contenido[static_cast<std::size_t>(registro - 1)];
         Codigo[registro] = QString::fromUtf8(bomba.codigo);
         RefDolz[registro] = QString::fromUtf8(bomba.refDolz);
         RefAirtex[registro] = QString::fromUtf8(bomba.refAirtex);
@@ -35,7 +45,7 @@ void CatalogoBombas::DatosBomba(const QString &codigo, long double &coste, long 
     refDolz = QString();
     refAirtex = QString();
     refKVR = QString();
-    for (int registro = 1; registro <= NumBombas; ++registro) {
+    for (int registro = 1; registro <= NumRegistros(); ++registro) {
         if (buscado == Codigo[registro]) {
             coste = Coste[registro];
             pvpDolz = PVPDolz[registro];

@@ -4,10 +4,12 @@
 
 #include <QString>
 
-#include <array>
+#include <span>
+#include <vector>
 
 // The pump catalogue as the window holds it: nine parallel columns indexed
-// by record number 1..NumBombas (there is no record 0).
+// by record number 1..NumBombas (there is no record 0); a loaded catalogue
+// file has as many records as pumps.
 class CatalogoBombas
 {
 public:
@@ -19,15 +21,22 @@ public:
         [[nodiscard]] const T &operator[](int record) const { return m_cells.at(index(record)); }
 
     private:
+        friend class CatalogoBombas;
         static std::size_t index(int record) { return static_cast<std::size_t>(record - 1); }
-        std::array<T, NumBombas> m_cells{};
+        std::vector<T> m_cells = std::vector<T>(NumBombas);
     };
 
     // The content that CargarBombas loads; the built-in catalogue by default.
     explicit CatalogoBombas(const ContenidoBombas &contenido = BombasIncorporadas);
+    explicit CatalogoBombas(std::span<const BombaConst> contenido);
 
     // Writes every cell of records 1..NumBombas from the content; touches nothing else.
     void CargarBombas();
+
+    // The content the next CargarBombas loads.
+    void UsarContenido(std::span<const BombaConst> contenido) { m_contenido = contenido; }
+    // The records the last CargarBombas wrote (NumBombas before the first).
+    [[nodiscard]] int NumRegistros() const { return int(Codigo.m_cells.size()); }
 
     // Clears the outputs, then copies those of every record whose Codigo equals
     // the code exactly; the highest-numbered match wins.
@@ -46,5 +55,5 @@ public:
     Columna<long double> PrecioInternet;
 
 private:
-    const ContenidoBombas &m_contenido;
+    std::span<const BombaConst> m_contenido;
 };

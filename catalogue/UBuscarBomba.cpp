@@ -1,7 +1,10 @@
 #include "UBuscarBomba.h"
 
 #include "BombaConst.h"
+#include "CatalogoEnUso.h"
 #include "Text.h"
+
+#include <deque>
 
 namespace UBuscarBomba {
 
@@ -13,35 +16,41 @@ namespace {
 
 enum ColumnaTabla : std::size_t { Marca, Referencia, Codigo };
 
-// The built-in rows as strings that do not own their characters: they point
-// into one UTF-16 buffer converted once, so every fill copies pointers instead
-// of converting and allocating 2991 strings.
-const std::array<Columna, 3> &textosIncorporados()
+using Textos = std::array<QList<QString>, 3>;
+
+// The rows of the catalogue in use as strings that do not own their
+// characters: they point into one UTF-16 buffer converted once per
+// catalogue, so every fill copies pointers instead of converting and
+// allocating 2991 strings. The buffers of catalogues used before stay: a
+// cell filled from one may still be read until the next fill.
+const Textos &textosIncorporados()
 {
-    static const QString almacen = [] {
-        QString texto;
-        for (const EquivalenciaConst &e : EquivalenciasIncorporadas)
-            texto.append(QString::fromUtf8(e.marca)).append(QString::fromUtf8(e.referencia))
-                .append(QString::fromUtf8(e.codigo));
+    static std::deque<QString> almacenes;
+    static Textos columnas;
+    static int generacion = -1;
+    if (generacion == CatalogoEnUso::Generacion())
+        return columnas;
+    generacion = CatalogoEnUso::Generacion();
+    const std::span<const EquivalenciaConst> filas = CatalogoEnUso::Equivalencias();
+    QString &almacen = almacenes.emplace_back();
+    for (const EquivalenciaConst &e : filas)
+        almacen.append(QString::fromUtf8(e.marca)).append(QString::fromUtf8(e.referencia))
+            .append(QString::fromUtf8(e.codigo));
+    const QChar *siguiente = almacen.constData();
+    const auto vista = [&siguiente](const char *celda) {
+        const qsizetype largo = QString::fromUtf8(celda).size();
+        const QString texto = QString::fromRawData(siguiente, largo);
+        siguiente += largo;
         return texto;
-    }();
-    static const std::array<Columna, 3> columnas = [] {
-        std::array<Columna, 3> vistas;
-        const QChar *siguiente = almacen.constData();
-        const auto vista = [&siguiente](const char *celda) {
-            const qsizetype largo = QString::fromUtf8(celda).size();
-            const QString texto = QString::fromRawData(siguiente, largo);
-            siguiente += largo;
-            return texto;
-        };
-        for (std::size_t fila = 0; fila < NumEquivalencias; ++fila) {
-            const EquivalenciaConst &e = EquivalenciasIncorporadas[fila];
-            vistas[Marca][fila] = vista(e.marca);
-            vistas[Referencia][fila] = vista(e.referencia);
-            vistas[Codigo][fila] = vista(e.codigo);
-        }
-        return vistas;
-    }();
+    };
+    for (QList<QString> &columna : columnas)
+        columna.resize(qsizetype(filas.size()));
+    for (std::size_t fila = 0; fila < filas.size(); ++fila) {
+        const EquivalenciaConst &e = filas[fila];
+        columnas[Marca][qsizetype(fila)] = vista(e.marca);
+        columnas[Referencia][qsizetype(fila)] = vista(e.referencia);
+        columnas[Codigo][qsizetype(fila)] = vista(e.codigo);
+    }
     return columnas;
 }
 
@@ -49,11 +58,14 @@ const std::array<Columna, 3> &textosIncorporados()
 
 void LlenarEquivalencias()
 {
-    const std::array<Columna, 3> &textos = textosIncorporados();
-    for (std::size_t fila = 0; fila < NumEquivalencias; ++fila) {
-        EqMarca[fila] = textos[Marca][fila];
-        EqReferencia[fila] = textos[Referencia][fila];
-        EqCodigo[fila] = textos[Codigo][fila];
+    const Textos &textos = textosIncorporados();
+    const auto filas = std::size_t(textos[Marca].size());
+    for (Columna *columna : {&EqMarca, &EqReferencia, &EqCodigo})
+        columna->resize(filas);
+    for (std::size_t fila = 0; fila < filas; ++fila) {
+        EqMarca[fila] = textos[Marca][qsizetype(fila)];
+        EqReferencia[fila] = textos[Referencia][qsizetype(fila)];
+        EqCodigo[fila] = textos[Codigo][qsizetype(fila)];
     }
 }
 
@@ -64,7 +76,7 @@ QString BuscarCodigo(const QString &referencia)
     const QString texto = referencia;
     LlenarEquivalencias();
     QString codigo;
-    for (std::size_t fila = 0; fila < NumEquivalencias; ++fila) {
+    for (std::size_t fila = 0; fila < EqReferencia.size(); ++fila) {
         if (platform::TrimView(texto) == platform::TrimView(EqReferencia[fila])
             || platform::TrimView(texto) == platform::TrimView(EqCodigo[fila]))
             codigo = EqCodigo[fila];

@@ -32,7 +32,7 @@ if [[ -z $build ]]; then
   cmake --build "$build" --parallel "$(nproc)"
 fi
 objetivos=("$@")
-[[ ${#objetivos[@]} -gt 0 ]] || objetivos=(fuzz_leer_numero fuzz_float_to_str fuzz_texto fuzz_buscar_codigo fuzz_datos_bomba fuzz_diario)
+[[ ${#objetivos[@]} -gt 0 ]] || objetivos=(fuzz_leer_numero fuzz_float_to_str fuzz_texto fuzz_buscar_codigo fuzz_datos_bomba fuzz_diario fuzz_archivo_catalogo)
 
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
 
@@ -46,6 +46,7 @@ correr() {
     fuzz_texto) opciones=(-max_len=256) ;;
     fuzz_buscar_codigo | fuzz_datos_bomba) opciones=(-dict="$fuentes/referencias.dict" -max_len=64) ;;
     fuzz_diario) opciones=(-dict="$fuentes/diario.dict" -max_len=4096) ;;
+    fuzz_archivo_catalogo) opciones=(-dict="$fuentes/catalogo.dict" -max_len=4096) ;;
   esac
   local corpus=$build/corpus/$objetivo
   $nuevo && rm -rf "$corpus"

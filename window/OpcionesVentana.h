@@ -35,4 +35,7 @@ struct OpcionesVentana
     DiarioPedido::Gancho ganchoDiario;
     // The clock that names the journal's files; the system's when empty.
     DiarioPedido::Reloj relojDiario;
+    // A catalogue file offered once the window is on screen: the program's
+    // argument, as a double click on the file gives it.
+    QString archivoCatalogo;
 };

@@ -1,10 +1,14 @@
 #include "Programa.h"
 
+#include "CargaCatalogo.h"
 #include "EstiloYTextos.h"
+#include "MessageBoxes.h"
 #include "ProgramFonts.h"
 #include "UConsultarBombasAgua.h"
 
 #include <QApplication>
+#include <QStandardPaths>
+#include <QTimer>
 
 int ejecutarPrograma(int argc, char *argv[], OpcionesVentana opciones, const std::function<void(TForm1 &)> &alMostrar)
 {
@@ -14,8 +18,22 @@ int ejecutarPrograma(int argc, char *argv[], OpcionesVentana opciones, const std
     // The desktop entry gives the application its name and icon.
     QGuiApplication::setDesktopFileName(opciones.idEscritorio);
     prepararEstiloYTextos();
+    // The catalogue stored in the data folder, if there is one, before the
+    // window reads it; then a catalogue file to load, if one was given.
+    const QString aviso = CargaCatalogo::usarGuardado(
+        opciones.carpetaDiario.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+                                         : opciones.carpetaDiario);
+    const QString archivo = opciones.archivoCatalogo;
     TForm1 form(nullptr, std::move(opciones));
     form.show();
+    if (!aviso.isEmpty() || !archivo.isEmpty()) {
+        QTimer::singleShot(0, &form, [&form, aviso, archivo] {
+            if (!aviso.isEmpty())
+                platform::ShowMessage(aviso, &form);
+            if (!archivo.isEmpty())
+                (void)form.cargaCatalogo()->ofrecer(archivo);
+        });
+    }
     if (alMostrar)
         alMostrar(form);
     return app.exec();

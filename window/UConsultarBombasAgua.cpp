@@ -7,6 +7,8 @@
 #include "BombasDeReferencia.h"
 #include "BusquedaPorClave.h"
 #include "CampoAccesible.h"
+#include "CargaCatalogo.h"
+#include "CatalogoEnUso.h"
 #include "DecimalSeparator.h"
 #include "EscalaVentana.h"
 #include "FloatText.h"
@@ -84,7 +86,8 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TForm1>())
     , m_opciones(std::move(opciones))
-    , Bombas(*m_opciones.contenido)
+    , Bombas(m_opciones.contenido == &BombasIncorporadas ? CatalogoEnUso::Bombas()
+                                                         : std::span<const BombaConst>(*m_opciones.contenido))
 {
     // Before any control is asked what a screen reader should hear.
     CampoAccesible::instalar();
@@ -112,10 +115,11 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
     new MarcoFoco(ui->EReferencia);
     conectar();
     prepararTeclado();
-    m_pedido = new Pedido(m_opciones.carpetaDiario.isEmpty()
-                              ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
-                              : m_opciones.carpetaDiario,
-                          m_opciones.ganchoDiario, this, m_opciones.relojDiario);
+    const QString carpetaDatos = m_opciones.carpetaDiario.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+        : m_opciones.carpetaDiario;
+    m_pedido = new Pedido(carpetaDatos, m_opciones.ganchoDiario, this, m_opciones.relojDiario);
+    m_cargaCatalogo = new CargaCatalogo(this, ui->EMarca, carpetaDatos, [this] { catalogoCambiado(); });
     connect(m_pedido, &Pedido::diarioAnotado, this, &TForm1::avisarDiario);
     connect(m_pedido, &Pedido::lineaAnadida, ui->Memo1, &MemoPedido::anadirLinea);
     connect(m_pedido, &Pedido::lineaQuitada, ui->Memo1, &MemoPedido::quitarLinea);
@@ -209,7 +213,7 @@ void TForm1::FormCreate()
 
     ui->EReferencia->clear();
     ui->EReferencia->clearEditText();
-    for (int i = 1; i <= NumBombas; ++i)
+    for (int i = 1; i <= Bombas.NumRegistros(); ++i)
         ui->EReferencia->addItem(Bombas.Codigo[i]);
     ui->EReferencia->setEditText(Bombas.Codigo[1]);
 
@@ -222,6 +226,40 @@ void TForm1::FormCreate()
         campo->clear();
     // The order starts empty, its total 0: the memo shows it so.
     ui->Memo1->clear();
+    mostrarCatalogo();
+}
+
+// Another catalogue is in use: the codes, the lists and the prices come from
+// it from now on. The pump shown is cleared, so no line is added at a price
+// the new catalogue no longer has; the order keeps its lines as they are.
+void TForm1::catalogoCambiado()
+{
+    // A test's own content stays its own.
+    if (m_opciones.contenido == &BombasIncorporadas)
+        Bombas.UsarContenido(CatalogoEnUso::Bombas());
+    Bombas.CargarBombas();
+    const QString referencia = ui->EReferencia->currentText();
+    ui->EReferencia->clear();
+    for (int i = 1; i <= Bombas.NumRegistros(); ++i)
+        ui->EReferencia->addItem(Bombas.Codigo[i]);
+    ui->EReferencia->setEditText(referencia);
+    ui->ListBoxBombas->clear();
+    for (QLineEdit *campo : {ui->EDolz, ui->EKVR, ui->EAirtex, ui->EPVPDolz, ui->ECoste, ui->EPrecioIntercambio,
+                             ui->EPrecioInternet, ui->ECantidad, ui->EImporte})
+        campo->clear();
+    mostrarCatalogo();
+}
+
+// A loaded catalogue's date and supplier, where the design has room for them:
+// the tooltips, and what a screen reader says of the controls on request.
+// The built-in catalogue leaves the design as it is.
+void TForm1::mostrarCatalogo()
+{
+    const QString texto = CatalogoEnUso::EsIncorporado() ? QString() : CargaCatalogo::descripcion();
+    for (QWidget *control : std::initializer_list<QWidget *>{ui->ListBoxBombas, ui->WebBrowser1, ui->Label24}) {
+        control->setToolTip(texto);
+        control->setAccessibleDescription(texto);
+    }
 }
 
 void TForm1::CargarMarcas()
@@ -526,7 +564,7 @@ void TForm1::Button2Click()
     // The pumps for which the cross-reference table holds the car maker's
     // own part number fit its cars, whatever the applications say.
     const QSet<QString> porEquivalencias = CodigosDeMarcaCoche(marca);
-    for (int i = 1; i <= NumBombas; ++i) {
+    for (int i = 1; i <= Bombas.NumRegistros(); ++i) {
         const QString aplicaciones = platform::UpperAscii(Bombas.Aplicaciones[i]);
         const bool nombrada = std::any_of(nombres.cbegin(), nombres.cend(), [&aplicaciones](const QString &nombre) {
             return !nombre.isEmpty() && aplicaciones.contains(nombre);
@@ -665,7 +703,7 @@ void TForm1::ListarEquivalentes()
 {
     ui->ListBoxBombas->clear();
     const QString dolz = ui->EDolz->text();
-    for (int i = 1; i <= NumBombas; ++i) {
+    for (int i = 1; i <= Bombas.NumRegistros(); ++i) {
         if (Bombas.RefDolz[i] == dolz)
             AnadirALista(Bombas.Codigo[i]);
     }

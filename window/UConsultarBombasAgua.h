@@ -14,6 +14,7 @@ class QComboBox;
 class QKeyEvent;
 class QSessionManager;
 class BarraAvisos;
+class CargaCatalogo;
 class GuardiaPulsacion;
 class TeclasVentana;
 class Pedido;
@@ -40,6 +41,8 @@ public:
 
     [[nodiscard]] long double totalPedido() const;
     [[nodiscard]] QChar separadorDecimal() const;
+    // Loads a supplier's catalogue file in the window's place.
+    [[nodiscard]] CargaCatalogo *cargaCatalogo() const { return m_cargaCatalogo; }
 
 protected:
     bool event(QEvent *event) override;
@@ -90,6 +93,9 @@ private:
     [[nodiscard]] bool confirmarCierre();
     void alTerminarSesion(QSessionManager &gestor);
 
+    void catalogoCambiado();
+    void mostrarCatalogo();
+
     void mostrarBomba(const QString &codigo);
     [[nodiscard]] QString textoNumero(long double valor) const;
     [[nodiscard]] long double leerCampo(const QString &texto) const;
@@ -127,4 +133,5 @@ private:
     bool m_saliendo = false;
     bool m_ajustadaAlMarco = false;
     EscalaVentana *m_escala = nullptr;
+    CargaCatalogo *m_cargaCatalogo = nullptr;
 };

@@ -4,14 +4,18 @@
 // side by side: time to the visible window, memory before and after the
 // engine's warm-up, the longest event-loop stall meanwhile, and the time
 // from a click on a pump to its page's request reaching a local server, with
-// the engine cold (clicked at once) and warm (clicked after 3 s).
+// the engine cold (clicked at once) and warm (clicked after 3 s); and the
+// program again with a catalogue file stored in its data folder, which it
+// reads and checks before its window.
 //   medir_arranque [runs, 9 by default]
 #include "Escritorio.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -138,7 +142,11 @@ int main(int argc, char *argv[])
     ServidorPaginas servidor;
     const QString base = servidor.urlBase();
 
-    Serie planas, calientes, frias;
+    // A data folder holding the build's own catalogue file as a stored one.
+    QTemporaryDir datos;
+    if (!QFile::copy(dir + QStringLiteral("/" ARCHIVO_CATALOGO), datos.filePath(QStringLiteral("catalogo-000001.catbombas"))))
+        qFatal("cannot store the catalogue file in %s", qPrintable(datos.path()));
+    Serie planas, calientes, frias, guardadas;
     for (int i = 0; i < veces; ++i) {
         // Alternated, and in turns, so a busy moment of the machine falls on all alike.
         const auto unaPlana = [&] { planas.medidas.push_back(medir(plana, {}, servidor)); };
@@ -151,6 +159,7 @@ int main(int argc, char *argv[])
             unaPlana();
         }
         frias.medidas.push_back(medir(programa, {base, QStringLiteral("--frio")}, servidor));
+        guardadas.medidas.push_back(medir(programa, {base, QStringLiteral("--datos"), datos.path()}, servidor));
         std::fprintf(stderr, "run %d of %d\n", i + 1, veces);
     }
 
@@ -159,6 +168,8 @@ int main(int argc, char *argv[])
     std::printf("%-44s %12s %12s %10s\n", "", "plain window", "program", "x plain");
     fila("time to the visible window (s)", "%.3f", planas.mediana(&Medida::visible),
          calientes.mediana(&Medida::visible));
+    fila("... with a stored catalogue file (s)", "%.3f", planas.mediana(&Medida::visible),
+         guardadas.mediana(&Medida::visible));
     fila("memory before the warm-up (MB)", "%.1f", planas.mediana(&Medida::antes), calientes.mediana(&Medida::antes));
     fila("memory after the warm-up, 3 s on (MB)", "%.1f", planas.mediana(&Medida::despues),
          calientes.mediana(&Medida::despues));

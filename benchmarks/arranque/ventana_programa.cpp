@@ -1,10 +1,11 @@
 // The program's own window, started as the program starts it
 // (ejecutarPrograma), with its product pages asked of the driver's local
 // server.
-//   bench_ventana_programa <base address> [--frio]
+//   bench_ventana_programa <base address> [--frio] [--datos <folder>]
 // Warm: the window stays open 3 s (its engine warms up), then a pump is
 // clicked. Cold (--frio): the pump is clicked as soon as the window shows. The
-// engine module comes from the build tree.
+// engine module comes from the build tree. --datos: the data folder, where a
+// stored catalogue is read at start, instead of the user's.
 #include "MostrarYMedir.h"
 #include "NavegadorWeb.h"
 #include "Programa.h"
@@ -21,7 +22,13 @@ int main(int argc, char *argv[])
     OpcionesVentana opciones;
     opciones.urlBaseBombas = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     opciones.carpetaMotor = QStringLiteral(CARPETA_MOTOR_OBRA);
-    const bool frio = argc > 2 && std::strcmp(argv[2], "--frio") == 0;
+    bool frio = false;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--frio") == 0)
+            frio = true;
+        else if (std::strcmp(argv[i], "--datos") == 0 && i + 1 < argc)
+            opciones.carpetaDiario = QString::fromLocal8Bit(argv[++i]);
+    }
     return ejecutarPrograma(argc, argv, std::move(opciones), [frio](TForm1 &ventana) {
         auto *pane = ventana.findChild<NavegadorWeb *>(QStringLiteral("WebBrowser1"));
         auto *boton = ventana.findChild<QPushButton *>(QStringLiteral("Button2"));

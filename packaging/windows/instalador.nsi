@@ -24,6 +24,10 @@ ManifestDPIAware true
 ; The data folder the program makes in the user's local application data.
 !define PROGRAMA_CARPETA_DATOS "ConsultarBombasAgua"
 !define CLAVE_DESINSTALAR "Software\Microsoft\Windows\CurrentVersion\Uninstall\ConsultarBombasAgua"
+; The catalogue file's type, which a double click opens with the program.
+!define EXTENSION_CATALOGO ".catbombas"
+!define TIPO_CATALOGO "ConsultarBombasAgua.Catalogo"
+!define CLASES "Software\Classes"
 ; Written by the program itself (the browser control's document mode).
 !define CLAVE_EMULACION "Software\Microsoft\Internet Explorer\Main\FeatureControl\FEATURE_BROWSER_EMULATION"
 
@@ -90,6 +94,13 @@ Section
     ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
     IntFmt $0 "0x%08X" $0
     WriteRegDWORD HKCU "${CLAVE_DESINSTALAR}" "EstimatedSize" $0
+    ; A supplier's catalogue file opens with the program, which loads it.
+    WriteRegStr HKCU "${CLASES}\${EXTENSION_CATALOGO}" "" "${TIPO_CATALOGO}"
+    WriteRegStr HKCU "${CLASES}\${TIPO_CATALOGO}" "" "Catálogo de bombas de agua"
+    WriteRegStr HKCU "${CLASES}\${TIPO_CATALOGO}\DefaultIcon" "" '"$INSTDIR\${PROGRAMA}",0'
+    WriteRegStr HKCU "${CLASES}\${TIPO_CATALOGO}\shell\open\command" "" '"$INSTDIR\${PROGRAMA}" "%1"'
+    ; The Explorer shows the new type at once.
+    System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd
 !endif
 
@@ -112,5 +123,12 @@ Section "Uninstall"
     DeleteRegKey HKCU "${CLAVE_DESINSTALAR}"
     DeleteRegValue HKCU "${CLAVE_EMULACION}" "${PROGRAMA}"
     DeleteRegKey /ifempty HKCU "${CLAVE_EMULACION}"
+    DeleteRegKey HKCU "${CLASES}\${TIPO_CATALOGO}"
+    ; The extension, unless another program has taken it since.
+    ReadRegStr $0 HKCU "${CLASES}\${EXTENSION_CATALOGO}" ""
+    ${If} $0 == "${TIPO_CATALOGO}"
+        DeleteRegKey HKCU "${CLASES}\${EXTENSION_CATALOGO}"
+    ${EndIf}
+    System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd
 !endif

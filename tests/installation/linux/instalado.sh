@@ -45,7 +45,8 @@ for f in usr/bin/ConsultarBombasAgua \
          "usr/lib/$multiarch/consultar-bombas-agua/libnavegador_motor.so" \
          "usr/share/applications/$id.desktop" \
          "usr/share/icons/hicolor/scalable/apps/$id.svg" \
-         "usr/share/metainfo/$id.metainfo.xml"; do
+         "usr/share/metainfo/$id.metainfo.xml" \
+         "usr/share/mime/packages/$id.xml"; do
   grep -q " \./$f\$" contenido.txt || { cat contenido.txt >&2; fallo "the package lacks /$f"; }
 done
 # Dependencies worked out from the shared libraries, the engine module's too.
@@ -88,6 +89,16 @@ icono=$(sed -n 's/^Icon=//p' "prefijo/share/applications/$id.desktop")
 [[ -f prefijo/share/icons/hicolor/scalable/apps/$icono.svg ]] || fallo "no installed icon $icono"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "prefijo/share/metainfo/$id.metainfo.xml" \
   || fallo "the metainfo does not launch $id.desktop"
+# The catalogue file's type: the entry opens it with the file's path, and the
+# MIME database made from the installed package knows it by its extension and
+# by its first line, with or without a byte order mark.
+tipo=$(sed -n 's/^MimeType=\(.*\);$/\1/p' "prefijo/share/applications/$id.desktop")
+[[ $tipo == application/x-catalogo-bombas-agua ]] || fallo "the entry opens no catalogue file: MimeType=$tipo"
+grep -q '^Exec=ConsultarBombasAgua %f$' "prefijo/share/applications/$id.desktop" || fallo "the entry passes no file"
+update-mime-database prefijo/share/mime || fallo "update-mime-database"
+grep -qx "[0-9]*:$tipo:\*\.catbombas" prefijo/share/mime/globs2 || fallo "no glob *.catbombas for $tipo"
+magia=$(tr -d '\0' <prefijo/share/mime/magic)
+grep -q "CatalogoBombasAgua;1" <<<"$magia" || fallo "no magic for $tipo"
 
 echo "== installed program, build folder gone, tree moved"
 rm -rf "$obra"

@@ -26,6 +26,8 @@ carpeta="$locales/Programs/ConsultarBombasAgua"
 menu="$WINEPREFIX/drive_c/users/$usuario/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Consultar Bombas de Agua.lnk"
 clave='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\ConsultarBombasAgua'
 emulacion='HKCU\Software\Microsoft\Internet Explorer\Main\FeatureControl\FEATURE_BROWSER_EMULATION'
+extension='HKCU\Software\Classes\.catbombas'
+tipo='HKCU\Software\Classes\ConsultarBombasAgua.Catalogo'
 
 # Everything the prefix holds before, to compare after the uninstaller.
 antes=$(mktemp)
@@ -38,6 +40,15 @@ wine "$instalador" /S </dev/null >/dev/null 2>&1 || fallo "the installer failed"
 [[ -f $menu ]] || fallo "no Start-menu entry"
 wine reg query "$clave" /v UninstallString 2>/dev/null | grep -q 'Desinstalar.exe' || fallo "no uninstall entry"
 ok "silent per-user install into AppData\\Local\\Programs, Start-menu entry, uninstall entry"
+
+# The catalogue file's type: its extension names it, and its open command
+# starts the installed program with the file.
+wine reg query "$extension" /ve 2>/dev/null | tr -d '\r' | grep -q 'REG_SZ *ConsultarBombasAgua\.Catalogo$' \
+  || fallo "the extension .catbombas is not the program's file type"
+orden=$(wine reg query "$tipo\\shell\\open\\command" /ve 2>/dev/null | tr -d '\r')
+grep -qF "ConsultarBombasAgua\\ConsultarBombasAgua.exe\" \"%1\"" <<<"$orden" \
+  || fallo "the file type's open command: $orden"
+ok ".catbombas opens with the installed program: $(sed -n 's/.*REG_SZ *//p' <<<"$orden")"
 
 # What Windows shows of each file (Properties, Task Manager): its version
 # resource; and the program's manifest. The strings of a version resource
@@ -246,6 +257,8 @@ wineserver -w
 [[ ! -e $menu ]] || fallo "the uninstaller left the Start-menu entry"
 wine reg query "$clave" >/dev/null 2>&1 && fallo "the uninstaller left the uninstall entry"
 wine reg query "$emulacion" /v ConsultarBombasAgua.exe >/dev/null 2>&1 && fallo "the uninstaller left the document mode setting"
+wine reg query "$extension" >/dev/null 2>&1 && fallo "the uninstaller left the extension .catbombas"
+wine reg query "$tipo" >/dev/null 2>&1 && fallo "the uninstaller left the catalogue file's type"
 (cd "$WINEPREFIX/drive_c" && find . | sort) >"$antes.despues"
 nuevos=$(comm -13 "$antes" "$antes.despues" | grep -v '/Temp/\|/windows/\|/INetCache\|/Recent/' || true)
 [[ -z $nuevos ]] || fallo "left behind: $nuevos"
