@@ -2,6 +2,7 @@
 
 #include "BombaConst.h"
 #include "BusquedaPorClave.h"
+#include "CatalogoEnUso.h"
 
 #include <QHash>
 
@@ -9,25 +10,25 @@ namespace UBuscarBomba {
 
 namespace {
 
-// Built once, on the first question: for each key, the codes of the rows
-// that have it as their reference's or their code's key, in table order.
+// Built on the first question, and again when the catalogue in use changes:
+// for each key, the codes of the rows that have it as their reference's or
+// their code's key, in table order.
 const QHash<QString, QStringList> &codigosPorClave()
 {
-    static const QHash<QString, QStringList> tabla = [] {
+    return CatalogoEnUso::TablaDelCatalogo([] {
         QHash<QString, QStringList> t;
         const auto anotar = [&t](const QString &clave, const QString &codigo) {
             QStringList &codigos = t[clave];
             if (!codigos.contains(codigo))
                 codigos.append(codigo);
         };
-        for (const EquivalenciaConst &e : EquivalenciasIncorporadas) {
+        for (const EquivalenciaConst &e : CatalogoEnUso::Equivalencias()) {
             const QString codigo = QString::fromUtf8(e.codigo);
             anotar(ClaveBusqueda(QString::fromUtf8(e.referencia)), codigo);
             anotar(ClaveBusqueda(codigo), codigo);
         }
         return t;
-    }();
-    return tabla;
+    });
 }
 
 } // namespace

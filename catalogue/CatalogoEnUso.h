@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <span>
+#include <type_traits>
 
 // The catalogue the lookups, the pump list and the prices read: the
 // built-in one, until a catalogue file is put in its place. The tables
@@ -25,6 +26,21 @@ namespace CatalogoEnUso {
 // The catalogue of a file read without a fault.
 void Usar(const ArchivoCatalogo::Catalogo &catalogo);
 void UsarIncorporado();
+
+// A table made from the catalogue in use by `construir`, kept until the
+// catalogue changes; one for each place it is called from (each lambda is a
+// type of its own).
+template <typename Construir>
+[[nodiscard]] const std::invoke_result_t<Construir> &TablaDelCatalogo(Construir construir)
+{
+    static std::invoke_result_t<Construir> tabla;
+    static int generacion = -1;
+    if (generacion != Generacion()) {
+        generacion = Generacion();
+        tabla = construir();
+    }
+    return tabla;
+}
 
 // The built-in catalogue, as its file writes it.
 [[nodiscard]] ArchivoCatalogo::Catalogo Incorporado();

@@ -1,6 +1,7 @@
 #include "MarcasCoche.h"
 
 #include "BombaConst.h"
+#include "CatalogoEnUso.h"
 #include "Text.h"
 
 #include <QHash>
@@ -36,21 +37,21 @@ QString MarcaCocheDe(const QString &marca)
 
 QSet<QString> CodigosDeMarcaCoche(const QString &marca)
 {
-    // The car make of every row, read once.
-    static const QList<QString> marcaDeFila = [] {
+    // The car make of every row, read again when the catalogue in use changes.
+    const QList<QString> &marcaDeFila = CatalogoEnUso::TablaDelCatalogo([] {
         QList<QString> l;
-        l.reserve(qsizetype(NumEquivalencias));
-        for (const EquivalenciaConst &e : EquivalenciasIncorporadas)
+        l.reserve(qsizetype(CatalogoEnUso::Equivalencias().size()));
+        for (const EquivalenciaConst &e : CatalogoEnUso::Equivalencias())
             l.append(MarcaCocheDe(QString::fromUtf8(e.marca)));
         return l;
-    }();
+    });
     const QString buscada = MarcaCocheDe(marca);
     QSet<QString> codigos;
     if (buscada.isEmpty())
         return codigos;
     for (qsizetype i = 0; i < marcaDeFila.size(); ++i) {
         if (marcaDeFila[i] == buscada)
-            codigos.insert(QString::fromUtf8(EquivalenciasIncorporadas[std::size_t(i)].codigo));
+            codigos.insert(QString::fromUtf8(CatalogoEnUso::Equivalencias()[std::size_t(i)].codigo));
     }
     return codigos;
 }

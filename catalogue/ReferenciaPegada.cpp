@@ -1,6 +1,7 @@
 #include "ReferenciaPegada.h"
 
 #include "BombaConst.h"
+#include "CatalogoEnUso.h"
 #include "Text.h"
 #include "UBuscarBomba.h"
 
@@ -74,10 +75,10 @@ struct Prefijo
 
 const QList<Prefijo> &prefijos()
 {
-    static const QList<Prefijo> lista = [] {
+    return CatalogoEnUso::TablaDelCatalogo([] {
         QList<Prefijo> l;
         QSet<QString> vistos;
-        for (const EquivalenciaConst &e : EquivalenciasIncorporadas) {
+        for (const EquivalenciaConst &e : CatalogoEnUso::Equivalencias()) {
             const QString marca = TextoPlegado(QString::fromUtf8(e.marca)).toUpper();
             if (!marca.isEmpty() && !vistos.contains(marca)) {
                 vistos.insert(marca);
@@ -92,23 +93,21 @@ const QList<Prefijo> &prefijos()
         std::stable_sort(l.begin(), l.end(),
                          [](const Prefijo &a, const Prefijo &b) { return a.nombre.size() > b.nombre.size(); });
         return l;
-    }();
-    return lista;
+    });
 }
 
 // Every word of those names: a part of a pasted text that is one of them
 // is no reference.
 const QSet<QString> &palabrasDePrefijos()
 {
-    static const QSet<QString> palabras = [] {
+    return CatalogoEnUso::TablaDelCatalogo([] {
         QSet<QString> s;
         for (const Prefijo &p : prefijos()) {
             for (const QString &palabra : p.nombre.split(u' ', Qt::SkipEmptyParts))
                 s.insert(palabra);
         }
         return s;
-    }();
-    return palabras;
+    });
 }
 
 // The reference as the catalogue writes it: the found text itself, trimmed,
@@ -126,7 +125,7 @@ Hallazgo buscarDeMarca(const QString &resto, const QString &marca)
 {
     const QString clave = ClaveBusqueda(resto);
     Hallazgo propio;
-    for (const EquivalenciaConst &e : EquivalenciasIncorporadas) {
+    for (const EquivalenciaConst &e : CatalogoEnUso::Equivalencias()) {
         if (TextoPlegado(QString::fromUtf8(e.marca)).toUpper() == marca
             && ClaveBusqueda(QString::fromUtf8(e.referencia)) == clave)
             propio = {QString::fromUtf8(e.codigo), QString::fromUtf8(e.referencia)};

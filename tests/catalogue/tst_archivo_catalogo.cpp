@@ -2,13 +2,16 @@
 // table of good and bad files made from it with one thing changed each, what
 // a new catalogue is told to change, and the lookups once it is in use.
 #include "ArchivoCatalogo.h"
+#include "BombasDeReferencia.h"
 #include "BusquedaPorClave.h"
 #include "CatalogoBombas.h"
 #include "CatalogoEnUso.h"
+#include "MarcasCoche.h"
 #include "UBuscarBomba.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTest>
 
 #include <functional>
@@ -325,6 +328,12 @@ void TestArchivoCatalogo::enUso()
                  cargado ? QStringLiteral("030121055T") : QString());
         QCOMPARE(UBuscarBomba::ReferenciasParecidas(QStringLiteral("030121055X")).contains(u"030121055T"), cargado);
         QCOMPARE(UBuscarBomba::BuscarCodigo(QString::fromLatin1(ultima)).isEmpty(), cargado);
+        QCOMPARE(UBuscarBomba::BombasDeReferencia(QStringLiteral("030121055T")),
+                 cargado ? QStringList{QStringLiteral("E131")} : QStringList());
+        QSet<QString> deMarcas;
+        for (const QString &marca : MarcasDeLaCaja())
+            deMarcas.unite(CodigosDeMarcaCoche(marca));
+        QCOMPARE(deMarcas.contains(QString::fromLatin1(ultima)), !cargado);
         QCOMPARE(UBuscarBomba::EqReferencia.size(), std::size_t(UBuscarBomba::EqCodigo.size()));
         CatalogoBombas catalogo(CatalogoEnUso::Bombas());
         catalogo.CargarBombas();
