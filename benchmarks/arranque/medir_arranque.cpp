@@ -7,7 +7,9 @@
 // while a reference is typed at a clerk's pace (the engine warming up
 // meanwhile) and from Enter to its page; and the time from Enter to the
 // page. The pages come from a local server, each with a heading, a picture
-// of about 200 KB and a table.
+// of about 200 KB and a table. The program runs twice a turn: typed into
+// without a pause (the engine has not started when Enter comes), and with a
+// second's pause after the first key (it has).
 //   medir_arranque [runs, 9 by default] [engine flags of a variant]...
 // Each further argument is one more variant of the program, started with
 // those Chromium flags added (QTWEBENGINE_CHROMIUM_FLAGS), in the same turns.
@@ -52,7 +54,7 @@ Medida medir(const QString &programa, const QStringList &argumentos, const QByte
     if (!banderas.isEmpty())
         entorno.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QString::fromLatin1(banderas));
     proceso.setProcessEnvironment(entorno);
-    proceso.setStandardErrorFile(QProcess::nullDevice()); // the engine's start-up log
+    proceso.setStandardErrorFile(QStringLiteral("/tmp/err34.txt"), QIODevice::Append); // the engine's start-up log
 
     Medida m;
     bool terminado = false;
@@ -112,6 +114,7 @@ struct Serie
 {
     QByteArray nombre;
     QByteArray banderas;
+    QStringList argumentos;
     std::vector<Medida> medidas;
 
     template<typename F>
@@ -174,9 +177,11 @@ int main(int argc, char *argv[])
     PaginasProducto servidor;
     const QStringList argumentos = {servidor.urlBase(), QString::number(Paginas), QString::number(PausaTeclas)};
 
-    std::vector<Serie> series = {{"plain window", {}, {}}, {"program", {}, {}}};
+    std::vector<Serie> series = {{"plain window", {}, {}, {}},
+                                 {"program", {}, argumentos, {}},
+                                 {"program, 1 s pause", {}, argumentos + QStringList{QStringLiteral("1000")}, {}}};
     for (int i = 2; i < argc; ++i)
-        series.push_back({QByteArray("+ ") + argv[i], argv[i], {}});
+        series.push_back({QByteArray("+ ") + argv[i], argv[i], argumentos, {}});
     const QByteArray banderas = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     for (int i = 0; i < veces; ++i) {
         // In turns, each run starting from another one, so a busy moment of
@@ -184,7 +189,7 @@ int main(int argc, char *argv[])
         for (size_t j = 0; j < series.size(); ++j) {
             Serie &s = series[(j + size_t(i)) % series.size()];
             const bool esPlana = &s == &series.front();
-            s.medidas.push_back(medir(esPlana ? plana : programa, esPlana ? QStringList() : argumentos,
+            s.medidas.push_back(medir(esPlana ? plana : programa, s.argumentos,
                                       (banderas + ' ' + s.banderas).trimmed(), servidor));
         }
         std::fprintf(stderr, "run %d of %d\n", i + 1, veces);

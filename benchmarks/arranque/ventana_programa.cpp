@@ -4,7 +4,7 @@
 // typed at a clerk's pace and Enter, which shows its pump's page; then more
 // pumps of the list clicked, a page each. The input goes through the X
 // server. The engine module comes from the build tree.
-//   bench_ventana_programa <base address> <pages> <ms between keys>
+//   bench_ventana_programa <base address> <pages> <ms between keys> [ms after the first key]
 #include "MostrarYMedir.h"
 #include "NavegadorWeb.h"
 #include "Programa.h"
@@ -62,7 +62,8 @@ int main(int argc, char *argv[])
     opciones.carpetaMotor = QStringLiteral(CARPETA_MOTOR_OBRA);
     const int paginas = argc > 2 ? std::max(2, std::atoi(argv[2])) : 50;
     const int pausa = argc > 3 ? std::max(0, std::atoi(argv[3])) : 150;
-    return ejecutarPrograma(argc, argv, std::move(opciones), [paginas, pausa](TForm1 &ventana) {
+    const int pausaPrimera = argc > 4 ? std::max(0, std::atoi(argv[4])) : pausa;
+    return ejecutarPrograma(argc, argv, std::move(opciones), [paginas, pausa, pausaPrimera](TForm1 &ventana) {
         auto *pane = ventana.findChild<NavegadorWeb *>(QStringLiteral("WebBrowser1"));
         auto *referencia = ventana.findChild<QComboBox *>(QStringLiteral("EReferencia"));
         auto *marca = ventana.findChild<QComboBox *>(QStringLiteral("EMarca"));
@@ -77,10 +78,12 @@ int main(int argc, char *argv[])
                                               || QApplication::focusWidget() == referencia; }))
             qFatal("the reference box has no focus");
         medir::Vigia vigia;
+        bool primera = true;
         for (const QChar caracter : QStringLiteral("PA92538")) {
             if (!usuario.escribir(caracter))
                 qFatal("the reference could not be typed");
-            medir::esperar(pausa);
+            medir::esperar(primera ? pausaPrimera : pausa);
+            primera = false;
         }
         const long long peorTecleo = vigia.peor();
         vigia.reiniciar();
