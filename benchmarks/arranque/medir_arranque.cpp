@@ -54,7 +54,7 @@ Medida medir(const QString &programa, const QStringList &argumentos, const QByte
     if (!banderas.isEmpty())
         entorno.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QString::fromLatin1(banderas));
     proceso.setProcessEnvironment(entorno);
-    proceso.setStandardErrorFile(QStringLiteral("/tmp/err34.txt"), QIODevice::Append); // the engine's start-up log
+    proceso.setStandardErrorFile(QProcess::nullDevice()); // the engine's start-up log
 
     Medida m;
     bool terminado = false;
