@@ -138,8 +138,8 @@ void NavegadorWeb::anticipar()
     if (!m_calentar)
         return;
     m_calentar = false;
-    for (QObject *control : m_alPulsar + m_alEntrar)
-        control->removeEventFilter(this);
+    // The filters stay, with nothing more to tell: a child the control has
+    // since deleted could not be asked to remove one.
     m_alPulsar.clear();
     m_alEntrar.clear();
     QTimer::singleShot(0, this, &NavegadorWeb::calentar);
