@@ -22,8 +22,9 @@ struct OpcionesVentana
     // folder, and its file name.
     QString carpetaMotor;
     QString archivoMotor;
-    // Warm the web engine up once the window is on screen, so the first
-    // product page comes as fast as the next ones.
+    // Warm the web engine up at the first sign that a page will be wanted
+    // (NavegadorWeb::calentarAlUsar), so the first product page comes as
+    // fast as the next ones, and a window that shows none never loads it.
     bool calentarMotor;
     // The desktop entry's id, which names the program to the desktop.
     QString idEscritorio;

@@ -98,6 +98,9 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
     ui->Label24->setText(m_opciones.emailPedidos);
     ui->WebBrowser1->setMotor(m_opciones.carpetaMotor, m_opciones.archivoMotor);
     ui->WebBrowser1->setCalentar(m_opciones.calentarMotor);
+    // The first sign of a page to come: typing a reference or a make, the
+    // list reached or a pump clicked, the page pane reached.
+    ui->WebBrowser1->calentarAlUsar({ui->EReferencia, ui->EMarca, ui->ListBoxBombas}, {ui->ListBoxBombas});
 
     m_separador = new platform::DecimalSeparator(this, m_opciones.separadorDecimal);
     for (QComboBox *caja : {ui->EReferencia, ui->EMarca}) {

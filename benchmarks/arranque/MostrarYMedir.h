@@ -12,37 +12,19 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 
-// The window side of the start-up benchmark. Each window reports to the
-// driver on its standard output, one line per moment:
-//   visible <RSS KiB> <1 if the OpenGL driver is mapped> <steady clock, ns>
-//                                                          once painted on screen
-//   calentado <RSS KiB> <longest event-loop stall, ms>      3 s later (warm-up over)
-//   pulsado <steady clock, ns>                             as a pump is clicked
+// The window side of the start-up benchmark. Each window tells the driver on
+// its standard output, one line per moment, and then waits for a line on its
+// standard input: meanwhile the driver measures the memory of its whole
+// process tree. The moments (times on the steady clock, in ns):
+//   visible <time> <1 if the web engine's libraries are mapped>   painted on screen
+//   reposo <longest stall, ms> <engine mapped>                    5 s later, untouched
+//   pagina <Enter> <title> <loaded> <stall typing, ms> <stall from Enter, ms>
+//                                           a reference typed at a clerk's pace, Enter, its page
+//   paginas <pages> <median ms of a page> <longest stall, ms>     more pumps clicked, one page each
 namespace medir {
 
-inline long residenteKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &linea : status.readAll().split('\n')) {
-        if (linea.startsWith("VmRSS:"))
-            return linea.mid(6).trimmed().split(' ').front().toLong();
-    }
-    return 0;
-}
-
-inline bool openglCargado()
-{
-    QFile mapa(QStringLiteral("/proc/self/maps"));
-    if (!mapa.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray texto = mapa.readAll();
-    return texto.contains("_dri.so") || texto.contains("libGLX_mesa") || texto.contains("libLLVM");
-}
-
-// The same clock as the driver's, which sees the page's request arrive.
 inline long long ahoraNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -50,49 +32,94 @@ inline long long ahoraNs()
         .count();
 }
 
-inline void informar(const char *momento, long long a, long long b = -1, long long c = -1)
+inline void informar(const char *momento, std::initializer_list<long long> valores)
 {
-    if (b < 0)
-        std::printf("%s %lld\n", momento, a);
-    else if (c < 0)
-        std::printf("%s %lld %lld\n", momento, a, b);
-    else
-        std::printf("%s %lld %lld %lld\n", momento, a, b, c);
+    std::printf("%s", momento);
+    for (const long long valor : valores)
+        std::printf(" %lld", valor);
+    std::printf("\n");
     std::fflush(stdout);
+    // The driver answers once it has measured.
+    char linea[16];
+    if (std::fgets(linea, sizeof linea, stdin) == nullptr)
+        std::exit(0);
 }
 
-// Shows the window and returns once it is painted on screen.
+inline bool motorCargado()
+{
+    QFile mapa(QStringLiteral("/proc/self/maps"));
+    return mapa.open(QIODevice::ReadOnly) && mapa.readAll().contains("libQt6WebEngineCore");
+}
+
+// Runs the event loop for the given time.
+inline void esperar(int milisegundos)
+{
+    QEventLoop bucle;
+    QTimer::singleShot(milisegundos, Qt::PreciseTimer, &bucle, &QEventLoop::quit);
+    bucle.exec();
+}
+
+// Runs the event loop until listo() holds (checked each millisecond) or the
+// time is up; false then.
+inline bool esperarHasta(const std::function<bool()> &listo, int limite = 60000)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!listo()) {
+        if (reloj.elapsed() > limite)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        if (!listo())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+    }
+    return true;
+}
+
+// The event loop's longest stall while it watches: how late a 10 ms timer
+// fired, at worst. A key typed meanwhile waits as long.
+class Vigia
+{
+public:
+    Vigia()
+    {
+        m_pulso.setTimerType(Qt::PreciseTimer);
+        m_pulso.setInterval(10);
+        QObject::connect(&m_pulso, &QTimer::timeout, &m_pulso, [this] {
+            m_peor = std::max(m_peor, m_desde.restart() - 10);
+        });
+        reiniciar();
+        m_pulso.start();
+    }
+    void reiniciar()
+    {
+        m_peor = 0;
+        m_desde.start();
+    }
+    // Counts the stall still under way too.
+    [[nodiscard]] long long peor() const { return std::max(m_peor, m_desde.elapsed() - 10); }
+
+private:
+    QTimer m_pulso;
+    QElapsedTimer m_desde;
+    long long m_peor = 0;
+};
+
+// Shows the window and tells once it is painted on screen.
 inline void mostrar(QWidget &ventana)
 {
     ventana.show();
     while (ventana.windowHandle() == nullptr || !ventana.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     ventana.repaint();
-    const long long visible = ahoraNs();
-    informar("visible", residenteKiB(), openglCargado() ? 1 : 0, visible);
+    informar("visible", {ahoraNs(), motorCargado() ? 1 : 0});
 }
 
-// Runs the event loop for at least the given time and until listo() holds,
-// and returns the longest stall: how late a 10 ms timer fired, at worst. A
-// keystroke typed meanwhile waits as long.
-inline long long vigilar(int milisegundos, const std::function<bool()> &listo)
+// The window untouched for 5 s.
+inline void reposar()
 {
-    QElapsedTimer total, desdeUltimo;
-    total.start();
-    desdeUltimo.start();
-    long long peor = 0;
-    QEventLoop bucle;
-    QTimer pulso;
-    pulso.setTimerType(Qt::PreciseTimer);
-    pulso.setInterval(10);
-    QObject::connect(&pulso, &QTimer::timeout, &bucle, [&] {
-        peor = std::max(peor, desdeUltimo.restart() - 10);
-        if ((total.elapsed() >= milisegundos && listo()) || total.elapsed() > 60000)
-            bucle.quit();
-    });
-    pulso.start();
-    bucle.exec();
-    return peor;
+    Vigia vigia;
+    esperar(5000);
+    informar("reposo", {vigia.peor(), motorCargado() ? 1 : 0});
 }
 
 } // namespace medir

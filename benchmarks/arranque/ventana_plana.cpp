@@ -12,7 +12,6 @@ int main(int argc, char *argv[])
     Ui::TForm1 ui;
     ui.setupUi(&ventana);
     medir::mostrar(ventana);
-    const long long peor = medir::vigilar(3000, [] { return true; });
-    medir::informar("calentado", medir::residenteKiB(), peor);
+    medir::reposar();
     return 0;
 }

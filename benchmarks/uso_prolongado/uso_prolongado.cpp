@@ -1,11 +1,14 @@
-// Long use: heap in use (glibc's mallinfo2) after 1,000 and after 20,000
-// rounds of typing in the reference box and of searching, on a real display.
-// A window that keeps its memory flat shows the same figure twice. The
+// Long use: heap in use (glibc's mallinfo2) and the memory of the whole
+// process tree (MemoriaArbol.h: PSS, and each page counted once) after 1,000
+// and after 20,000 rounds of typing in the reference box and of searching, on
+// a real display. A window that keeps its memory flat shows the same figures
+// twice. The
 // window's own figures are taken with its pages in a stand-in for the web
 // engine; a last row shows what the engine itself adds.
 //   bench_uso_prolongado [rondas]
 // Without a display it runs itself on a private X server with a window manager.
 #include "Escritorio.h"
+#include "MemoriaArbol.h"
 #include "SinSandbox.h"
 #include "UConsultarBombasAgua.h"
 
@@ -81,19 +84,26 @@ int main(int argc, char *argv[])
         };
     };
 
-    std::printf("%-44s %12s %12s %12s %8s\n", "heap in use (MB)", "after 1,000", "after", "rounds", "ratio");
+    std::printf("%-44s %8s %23s %23s %15s\n", "MB after 1,000 rounds, then after all", "rounds", "heap in use",
+                "tree's PSS", "counted once");
     auto medir = [](const char *nombre, int veces, const std::function<void(int)> &ronda) {
         // A few rounds first, so caches that fill once are full before the count.
         for (int i = 0; i < 100; ++i)
             ronda(i);
         double tras1000 = 0;
+        memoria::Arbol arbol1000;
         for (int i = 1; i <= veces; ++i) {
             ronda(i);
-            if (i == 1000)
+            if (i == 1000) {
                 tras1000 = megasEnUso();
+                arbol1000 = memoria::medir(getpid());
+            }
         }
         const double alFinal = megasEnUso();
-        std::printf("%-44s %12.2f %12.2f %12d %8.3f\n", nombre, tras1000, alFinal, veces, alFinal / tras1000);
+        const memoria::Arbol arbol = memoria::medir(getpid());
+        std::printf("%-44s %8d %7.2f %7.2f (x%.3f) %7.1f %7.1f (x%.3f) %7.1f %7.1f\n", nombre, veces, tras1000,
+                    alFinal, alFinal / tras1000, arbol1000.pss, arbol.pss, arbol.pss / arbol1000.pss,
+                    arbol1000.unicas, arbol.unicas);
         std::fflush(stdout);
     };
     {

@@ -50,7 +50,7 @@ int main(int argc, char *argv[])
 {
     sinSandboxComoRoot();
     // The program's options but for the engine module, which is the build
-    // tree's, and its warm-up: once the window is idle the engine starts and
+    // tree's, and its warm-up: at the first sign of use the engine starts and
     // maps the driver, which only its own tests look at.
     OpcionesVentana opciones;
     opciones.carpetaMotor = QStringLiteral(CARPETA_MOTOR_PRUEBAS);

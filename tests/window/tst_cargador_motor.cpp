@@ -21,6 +21,8 @@ private slots:
     void motorDesdeUnHilo();
     void noEsUnMotor_data();
     void noEsUnMotor();
+    void banderasDelModulo_data();
+    void banderasDelModulo();
 
 private:
     // A file of the build tree, from the suite's own folder as the program's modules are.
@@ -93,6 +95,42 @@ void TestCargadorMotor::noEsUnMotor()
         QCOMPARE(error, motivo);
     QVERIFY(!QPluginLoader(modulo).isLoaded());
     QCOMPARE(QOpenGLContext::globalShareContext(), nullptr);
+}
+
+void TestCargadorMotor::banderasDelModulo_data()
+{
+    // The stand-in module asks for "--prueba-uno" and "--prueba-dos=2".
+    QTest::addColumn<QByteArray>("antes");
+    QTest::addColumn<QByteArray>("despues");
+    QTest::newRow("none given") << QByteArray() << QByteArray("--prueba-uno --prueba-dos=2");
+    QTest::newRow("the user's kept first") << QByteArray("--x --y=1") << QByteArray("--x --y=1 --prueba-uno --prueba-dos=2");
+    QTest::newRow("one already given, not twice") << QByteArray("--prueba-uno") << QByteArray("--prueba-uno --prueba-dos=2");
+    QTest::newRow("the user's value kept") << QByteArray("--prueba-dos=7") << QByteArray("--prueba-dos=7 --prueba-uno");
+    QTest::newRow("the user's empty value kept") << QByteArray("--prueba-dos=") << QByteArray("--prueba-dos= --prueba-uno");
+    QTest::newRow("a longer name is another switch")
+            << QByteArray("--prueba-unos --prueba-dos2=1")
+            << QByteArray("--prueba-unos --prueba-dos2=1 --prueba-uno --prueba-dos=2");
+}
+
+// The module's switches reach the engine through its environment, which it
+// reads as it starts; what the user set there stays as set.
+void TestCargadorMotor::banderasDelModulo()
+{
+    QFETCH(QByteArray, antes);
+    QFETCH(QByteArray, despues);
+    const QByteArray guardadas = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const bool habia = qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", antes);
+    QString error;
+    const MotorWeb *motor =
+        cargarMotorWeb(archivo(CARPETA_MOTOR_PRUEBAS, OpcionesVentana().archivoMotor), qApp->thread(), error);
+    const QByteArray obtenidas = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (habia)
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", guardadas);
+    else
+        qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    QVERIFY2(motor != nullptr, qPrintable(error));
+    QCOMPARE(obtenidas, despues);
 }
 
 VENTANA_TEST_MAIN(TestCargadorMotor)

@@ -70,6 +70,8 @@ private slots:
     void paginasDeLasBombasPulsadas_data();
     void paginasDeLasBombasPulsadas();
     void menuDeLaPagina_data();
+    void calentarAlPrimerUso_data();
+    void calentarAlPrimerUso();
     void menuDeLaPagina();
     void panelUnaParadaDelTabulador();
 
@@ -107,7 +109,10 @@ void TestNavegador::paginasDeLasBombasPulsadas()
     VigilanteX vigilante(idNativo);
 
     if (calentar) {
+        // The first key in the reference box warms it up.
         QSignalSpy listo(pane, &NavegadorWeb::motorListo);
+        UsuarioX11 usuario;
+        QVERIFY(usuario.escribir(QStringLiteral("x")));
         QVERIFY(pane->vista() != nullptr || listo.wait(30000));
         // Warm, but showing no page until one is asked for.
         QVERIFY(pane->vista() != nullptr);
@@ -139,6 +144,74 @@ void TestNavegador::paginasDeLasBombasPulsadas()
     QCOMPARE(ventana.form->winId(), idNativo);
     QVERIFY(ventanaNativa->isExposed());
     QCOMPARE(vigilante.sucesos(), QStringList());
+}
+
+void TestNavegador::calentarAlPrimerUso_data()
+{
+    // What the user does first, with the focus in the reference box as the
+    // window opens, and whether it tells that a page will be wanted. The
+    // focus moves as another program's window closing moves it: leaving a
+    // box by Tab or the mouse searches, which shows a page anyway.
+    QTest::addColumn<QString>("accion");
+    QTest::addColumn<bool>("calienta");
+    QTest::newRow("a key in the reference box") << "teclaReferencia" << true;
+    QTest::newRow("a key in the make box") << "teclaMarca" << true;
+    QTest::newRow("the focus reaching the list") << "focoLista" << true;
+    QTest::newRow("the focus reaching the page pane") << "focoPagina" << true;
+    QTest::newRow("nothing, the window left alone") << "nada" << false;
+    QTest::newRow("the focus reaching the make box") << "focoMarca" << false;
+    QTest::newRow("a click on a label") << "clicEtiqueta" << false;
+}
+
+// The engine, and the memory of its processes, only once the user heads for
+// a page; then it warms up as before: ready and hidden, showing nothing.
+void TestNavegador::calentarAlPrimerUso()
+{
+    QFETCH(QString, accion);
+    QFETCH(bool, calienta);
+    VentanaPrueba ventana(&BombasIncorporadas, servidor.urlBase(), true);
+    auto *pane = ventana.control<NavegadorWeb>("WebBrowser1");
+    QTRY_VERIFY(ventana.referencia()->hasFocus());
+    // The window painted and its events handled: nothing has asked for the engine.
+    ventana.form->repaint();
+    QTest::qWait(100);
+    QVERIFY(!pane->motorPedido());
+
+    UsuarioX11 usuario;
+    const auto foco = [](QWidget *control) {
+        control->setFocus(Qt::ActiveWindowFocusReason);
+        return QTest::qWaitFor([control] { return control->hasFocus(); });
+    };
+    if (accion == u"teclaReferencia") {
+        QVERIFY(usuario.escribir(QStringLiteral("P")));
+    } else if (accion == u"teclaMarca" || accion == u"focoMarca") {
+        QVERIFY(foco(ventana.marca()));
+        if (accion == u"teclaMarca") {
+            QTest::qWait(100);
+            QVERIFY(!pane->motorPedido());
+            QVERIFY(usuario.escribir(QStringLiteral("V")));
+        }
+    } else if (accion == u"focoLista") {
+        QVERIFY(foco(ventana.lista()));
+    } else if (accion == u"focoPagina") {
+        QVERIFY(foco(pane));
+    } else if (accion == u"clicEtiqueta") {
+        QVERIFY(usuario.clic(ventana.control("Label24")));
+    }
+
+    if (!calienta) {
+        // A sign would have started it on the next turn of the event loop.
+        QTest::qWait(200);
+        QVERIFY(!pane->motorPedido());
+        QCOMPARE(pane->vista(), nullptr);
+        return;
+    }
+    QTRY_VERIFY(pane->motorPedido());
+    QSignalSpy listo(pane, &NavegadorWeb::motorListo);
+    QVERIFY(pane->vista() != nullptr || listo.wait(30000));
+    QVERIFY(!pane->vista()->isVisible());
+    QVERIFY(pane->direccion().isEmpty());
+    QCOMPARE(servidor.pedidas(), QStringList());
 }
 
 // The page's context menu, in Spanish, offers only what makes sense in a

@@ -4,9 +4,36 @@
 #include "MotorWeb.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+// The engine reads its switches from the environment as it starts, after
+// the module is loaded: the module's own go after the user's, and a switch
+// the user gave keeps the user's value.
+void anadirBanderas(const QJsonArray &banderas)
+{
+    QByteArray entorno = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const QList<QByteArray> dadas = entorno.simplified().split(' ');
+    for (const QJsonValue &valor : banderas) {
+        const QByteArray bandera = valor.toString().toUtf8();
+        const qsizetype igual = bandera.indexOf('=');
+        const QByteArray nombre = igual < 0 ? bandera : bandera.left(igual);
+        const bool dada = std::any_of(dadas.cbegin(), dadas.cend(), [&nombre](const QByteArray &d) {
+            return d == nombre || d.startsWith(nombre + '=');
+        });
+        if (!bandera.isEmpty() && !dada)
+            entorno += (entorno.isEmpty() ? "" : " ") + bandera;
+    }
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", entorno);
+}
+
+} // namespace
 
 MotorWeb *cargarMotorWeb(const QString &archivo, QThread *hiloGui, QString &error)
 {
@@ -23,8 +50,10 @@ MotorWeb *cargarMotorWeb(const QString &archivo, QThread *hiloGui, QString &erro
         error = noEsUnMotor();
         return nullptr;
     }
-    if (datos.value(QLatin1String("MetaData")).toObject().value(QLatin1String(MotorWebPideContextoOpenGL)).toBool())
+    const QJsonObject pide = datos.value(QLatin1String("MetaData")).toObject();
+    if (pide.value(QLatin1String(MotorWebPideContextoOpenGL)).toBool())
         crearContextoOpenGLCompartido(hiloGui);
+    anadirBanderas(pide.value(QLatin1String(MotorWebPideBanderas)).toArray());
 
     QObject *raiz = modulo.instance();
     if (raiz == nullptr) {

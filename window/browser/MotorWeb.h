@@ -40,4 +40,11 @@ Q_DECLARE_INTERFACE(MotorWeb, MotorWeb_iid)
 // as a JSON object in its Q_PLUGIN_METADATA file:
 //   "contextoOpenGLCompartido": true  -- the application's shared OpenGL
 //                                        context (ContextoOpenGLCompartido.h)
+//   "banderasChromium": ["--switch", "--switch=value"]
+//                                     -- switches added to those the
+//                                        environment gives Qt WebEngine
+//                                        (QTWEBENGINE_CHROMIUM_FLAGS), but
+//                                        for a switch the environment
+//                                        already names, which stays the user's
 inline constexpr char MotorWebPideContextoOpenGL[] = "contextoOpenGLCompartido";
+inline constexpr char MotorWebPideBanderas[] = "banderasChromium";

@@ -103,6 +103,7 @@ QWidget *NavegadorWeb::pagina() const
 void NavegadorWeb::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
+    anticipar();
     if (pagina() != nullptr && !m_sinCargar)
         m_vista->setFocus(event->reason());
 }
@@ -125,19 +126,53 @@ bool NavegadorWeb::focusNextPrevChild(bool next)
     return false;
 }
 
-void NavegadorWeb::paintEvent(QPaintEvent *event)
+void NavegadorWeb::calentarAlUsar(const QList<QWidget *> &alPulsar, const QList<QWidget *> &alEntrar)
 {
-    QWidget::paintEvent(event);
-    if (m_calentar) {
-        m_calentar = false;
-        // A zero timer fires once the window system's pending events are handled.
-        QTimer::singleShot(0, this, &NavegadorWeb::calentar);
+    const auto vigilar = [this](QWidget *control, QList<QObject *> &lista) {
+        lista << control;
+        control->installEventFilter(this);
+        // The keys and presses reach the box's editor and the list's viewport.
+        for (QWidget *hijo : control->findChildren<QWidget *>()) {
+            lista << hijo;
+            hijo->installEventFilter(this);
+        }
+    };
+    for (QWidget *control : alPulsar)
+        vigilar(control, m_alPulsar);
+    for (QWidget *control : alEntrar)
+        vigilar(control, m_alEntrar);
+}
+
+// A key or a press in a control that leads to a page, or the focus entering the list or the pane.
+bool NavegadorWeb::anunciaPagina(QObject *watched, const QEvent *event) const
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+        return m_alPulsar.contains(watched) || m_alEntrar.contains(watched);
+    case QEvent::FocusIn:
+        return m_alEntrar.contains(watched);
+    default:
+        return false;
     }
+}
+
+// The first sign of use starts the warm-up once the event that gave it is handled.
+void NavegadorWeb::anticipar()
+{
+    if (!m_calentar)
+        return;
+    m_calentar = false;
+    // The filters stay, with nothing more to tell: a child the control has
+    // since deleted could not be asked to remove one.
+    m_alPulsar.clear();
+    m_alEntrar.clear();
+    QTimer::singleShot(0, this, &NavegadorWeb::calentar);
 }
 
 void NavegadorWeb::calentar()
 {
-    if (m_motor != nullptr)
+    if (motorPedido())
         return;
     // Loading the engine's libraries and its OpenGL driver is most of its
     // cost and needs no GUI: a worker does it and hands the module over.
@@ -159,6 +194,8 @@ void NavegadorWeb::calentar()
 
 bool NavegadorWeb::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_calentar && anunciaPagina(watched, event))
+        anticipar();
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:

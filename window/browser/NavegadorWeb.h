@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QUrl>
 #include <QWidget>
 
@@ -8,9 +9,11 @@ class MotorWeb;
 class QKeyEvent;
 class QThread;
 
-// The browser pane. The web engine is costly to load and start, so the
-// window opens without it. Asked to warm up, the pane gets it ready once the
-// window is on screen and idle: the module's libraries load on a worker
+// The browser pane. The web engine is costly to load and start, and costs
+// its memory from then on (its processes several times the window's own),
+// so the window opens without it. Asked to warm up, the pane gets it ready at
+// the first sign that a page will be wanted (the user starting to type a
+// reference, going to the list): the module's libraries load on a worker
 // thread, then the engine starts and a hidden view is made, one step per
 // turn of the event loop. Otherwise, or if a page is asked for first, all
 // that happens on the first page. The engine's start, one long step, waits
@@ -23,8 +26,14 @@ public:
     explicit NavegadorWeb(QWidget *parent = nullptr);
     ~NavegadorWeb() override;
 
-    // Whether to warm the engine up once the pane is first painted.
+    // Whether to warm the engine up at the first sign of use: a key or a
+    // mouse press in one of the controls given to calentarAlUsar (or in
+    // their children), the focus entering one of those given as alEntrar,
+    // or the pane.
     void setCalentar(bool calentar) { m_calentar = calentar; }
+    void calentarAlUsar(const QList<QWidget *> &alPulsar, const QList<QWidget *> &alEntrar);
+    // Whether the engine is on its way: warming up, warm, or showing pages.
+    [[nodiscard]] bool motorPedido() const { return m_carga != nullptr || m_motor != nullptr; }
 
     // Starts loading the page and returns at once. Throws platform::Exception
     // when the engine cannot be loaded.
@@ -51,7 +60,6 @@ signals:
     void motorListo();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     bool focusNextPrevChild(bool next) override;
@@ -61,6 +69,8 @@ private:
     [[nodiscard]] MotorWeb *motor();
     [[nodiscard]] QWidget *pagina() const;
     [[nodiscard]] bool tabuladorEnPagina(QObject *watched, QKeyEvent *tecla);
+    [[nodiscard]] bool anunciaPagina(QObject *watched, const QEvent *event) const;
+    void anticipar();
     void calentar();
     void esperarCarga();
     void siguientePaso();
@@ -68,6 +78,9 @@ private:
     void alTerminarCarga(bool cargada);
 
     bool m_calentar = false;
+    // The controls whose use starts the warm-up, and their children.
+    QList<QObject *> m_alPulsar;
+    QList<QObject *> m_alEntrar;
     QThread *m_carga = nullptr;
     QElapsedTimer m_ultimaEntrada; // the user's last key or click during the warm-up
     MotorWeb *m_preparado = nullptr; // written by the worker, read once it ends

@@ -11,7 +11,7 @@
 class MotorPrueba : public QObject, public MotorWeb
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID MotorWeb_iid)
+    Q_PLUGIN_METADATA(IID MotorWeb_iid FILE "MotorPrueba.json")
     Q_INTERFACES(MotorWeb)
 
 public:

@@ -1,0 +1,1 @@
+int muestra() { return 0; }
