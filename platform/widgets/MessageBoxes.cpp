@@ -19,11 +19,11 @@ namespace platform {
 namespace {
 
 // Room the window manager's title bar takes beside the title: the frame's
-// buttons and the window's icon. A guess: workaround W7 of the README's register.
+// buttons and the window's icon. A guess: workaround W7 in docs/workarounds.md.
 constexpr int TitleBarButtons = 150;
 
 // Marks where the box's label may break a run of text that has no break in
-// it: workaround W6 of the README's register.
+// it: workaround W6 in docs/workarounds.md.
 constexpr char16_t BreakMark = u'\u200B'; // zero-width space
 
 // The text with a break mark between the characters of every run wider

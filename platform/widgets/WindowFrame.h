@@ -10,8 +10,8 @@ namespace platform {
 // The frame round a shown top-level window, as the system counts it in the
 // window's outer size. One implementation per system: on Windows it includes
 // the borders Windows 10 and 11 leave invisible, which the window's size
-// includes but Qt's frame margins leave out (workaround W10 of the README's
-// register). Null until the frame is known.
+// includes but Qt's frame margins leave out (workaround W10 in
+// docs/workarounds.md). Null until the frame is known.
 [[nodiscard]] QMargins outerFrameMargins(const QWindow *window);
 
 // The window's outer rectangle, frame included, where the system has it,

@@ -13,7 +13,7 @@ namespace platform {
 // Windows announces a change of the regional settings to every top-level
 // window with WM_SETTINGCHANGE naming the "intl" section. Qt 6.4 turns it
 // into no event, so the application's native messages are watched instead:
-// workaround W9 of the README's register.
+// workaround W9 in docs/workarounds.md.
 class RegionalSettings::Listener : public QAbstractNativeEventFilter
 {
 public:

@@ -223,7 +223,7 @@ void TestMessageBoxes::boxHoldsItsContents()
     QCOMPARE(outside, QStringList());
 }
 
-// Workaround W6 of the README's register: a word-wrapped label breaks a run
+// Workaround W6 in docs/workarounds.md: a word-wrapped label breaks a run
 // of text that has no break in it rather than cut it, the day Qt does so.
 void TestMessageBoxes::qtLabelBreaksOnlyAtBreaks()
 {

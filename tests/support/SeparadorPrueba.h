@@ -24,7 +24,7 @@ inline void cambiarSeparador(QChar separador)
 #ifdef Q_OS_WIN
     // Windows sends WM_SETTINGCHANGE naming "intl" to the top-level windows,
     // handed to the application's native filters; Qt makes no event of it
-    // (workaround W9 of the README's register).
+    // (workaround W9 in docs/workarounds.md).
     static const wchar_t seccion[] = L"intl";
     MSG aviso{};
     aviso.message = WM_SETTINGCHANGE;

@@ -114,8 +114,8 @@ private slots:
     void avisosDeAcciones();
     void entradaDeLaLista();
 
-    // What the window works around in Qt (the README's register of
-    // workarounds): each check fails the day Qt no longer needs it.
+    // What the window works around in Qt (the register in
+    // docs/workarounds.md): each check fails the day Qt no longer needs it.
     void qtVentanaSinTitulo();
     void qtCampoSinAtributos();
     void qtListaSinFocoAvisaFoco();

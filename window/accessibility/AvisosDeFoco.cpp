@@ -131,8 +131,8 @@ void avisar(QAccessibleEvent *aviso)
         return;
     }
     // Where QAccessible::updateAccessibility sends it when no handler is
-    // installed, which Qt offers no public way to reach: workaround W2 of the
-    // README's register.
+    // installed, which Qt offers no public way to reach: workaround W2 in
+    // docs/workarounds.md.
     if (QPlatformIntegration *plataforma = QGuiApplicationPrivate::platformIntegration()) {
         if (QPlatformAccessibility *accesibilidad = plataforma->accessibility())
             accesibilidad->notifyAccessibilityUpdate(aviso);

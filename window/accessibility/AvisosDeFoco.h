@@ -20,8 +20,8 @@ class QObject;
 // the reader reads the field as it then is, when the notice comes.
 //
 // A list that takes the focus is told with its current entry, which a reader
-// then speaks, as it does when the arrows move it. Workaround W5 of the
-// README's register.
+// then speaks, as it does when the arrows move it. Workaround W5 in
+// docs/workarounds.md.
 //
 // One action writes a dozen fields the user is not in, each with a removal,
 // an insertion and caret moves, and its result's notification comes last: a

@@ -12,7 +12,7 @@ class QLineEdit;
 // run as empty, so readers cut the text there and drop its last characters.
 // Here words, sentences and characters come from plain rules over the text,
 // every offset answers at once, and one run covers the whole text.
-// Workaround W3 of the README's register.
+// Workaround W3 in docs/workarounds.md.
 class CampoAccesible : public QAccessibleWidget,
                        public QAccessibleTextInterface,
                        public QAccessibleEditableTextInterface

@@ -17,7 +17,7 @@
 // just before the engine's module loads on its worker thread. Only the
 // Qt WebEngine module asks for it (the metadata of its Q_PLUGIN_METADATA
 // file); the Windows browser control and the tests' stand-in do not.
-// Workaround W1 of the README's register.
+// Workaround W1 in docs/workarounds.md.
 
 #include <QCoreApplication>
 #include <QOpenGLContext>

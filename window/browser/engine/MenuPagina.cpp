@@ -46,8 +46,8 @@ void prepararMenuPagina(QWebEnginePage *pagina)
     // Qt WebEngine 6.4 names its menu's actions in a translation context that
     // its own catalogues do not hold, so they stay English whatever catalogue
     // is loaded. The same English names are translated in the page's context
-    // of the engine's catalogue: they are looked up there. Workaround W8 of
-    // the README's register.
+    // of the engine's catalogue: they are looked up there. Workaround W8 in
+    // docs/workarounds.md.
     for (int i = 0; i < QWebEnginePage::WebActionCount; ++i) {
         QAction *accion = pagina->action(QWebEnginePage::WebAction(i));
         if (accion == nullptr || accion->text().isEmpty())
