@@ -1,6 +1,6 @@
 #include "DiarioPedido.h"
 
-#include "DiskSync.h"
+#include "FileOperations.h"
 #include "SystemError.h"
 
 #include <QCoreApplication>
