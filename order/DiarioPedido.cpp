@@ -336,7 +336,7 @@ std::atomic_int creados = 0;
 
 DiarioPedido::DiarioPedido(QString carpeta, Gancho gancho, Reloj reloj)
     : m_carpeta(std::move(carpeta))
-    , m_gancho(std::move(gancho))
+    , m_disco(m_carpeta, Nuevo, ganchoDe(std::move(gancho)))
     , m_reloj(std::move(reloj))
     , m_sello(QStringLiteral("%1-%2").arg(marcaDeTiempo()).arg(QCoreApplication::applicationPid()))
 {
@@ -367,9 +367,23 @@ QByteArray DiarioPedido::registro(const Linea &linea)
     return datos + '\t' + comprobacion(datos) + '\n';
 }
 
-int DiarioPedido::paso(Paso paso) const
+// The journal's steps, as the tests name them, for the folder's own.
+platform::DurableFolder::StepHook DiarioPedido::ganchoDe(Gancho gancho)
 {
-    return m_gancho ? m_gancho(paso) : 0;
+    if (!gancho)
+        return {};
+    return [gancho = std::move(gancho)](platform::DurableFolder::Step paso) {
+        switch (paso) {
+        case platform::DurableFolder::Step::Create: return gancho(Paso::Crear);
+        case platform::DurableFolder::Step::Write: return gancho(Paso::Escribir);
+        case platform::DurableFolder::Step::Sync: return gancho(Paso::Sincronizar);
+        case platform::DurableFolder::Step::Rename: return gancho(Paso::Renombrar);
+        case platform::DurableFolder::Step::SyncFolder: return gancho(Paso::SincronizarCarpeta);
+        case platform::DurableFolder::Step::Remove: return gancho(Paso::Borrar);
+        case platform::DurableFolder::Step::MakeFolder: return gancho(Paso::CrearCarpeta);
+        }
+        return 0;
+    };
 }
 
 bool DiarioPedido::fallar(const QString &motivo)
@@ -415,20 +429,6 @@ bool DiarioPedido::quitar(qsizetype indice)
     return guardar();
 }
 
-int DiarioPedido::escribirYSincronizar(platform::LockedFile &archivo, QByteArrayView datos) const
-{
-    int codigo = paso(Paso::Escribir);
-    if (codigo == 0 && !archivo.write(datos))
-        codigo = archivo.error();
-    if (codigo == 0)
-        codigo = paso(Paso::Sincronizar);
-    if (codigo == 0 && !archivo.sync())
-        codigo = archivo.error();
-    return codigo;
-}
-
-// The file is written without a buffer of the program's: a line goes to the
-// system in one write, and the sync then waits for the disk.
 bool DiarioPedido::guardar()
 {
     m_aviso.clear();
@@ -444,7 +444,7 @@ bool DiarioPedido::guardar()
     }
     if (!m_archivo.isOpen() || m_reescribir)
         return reescribir();
-    if (const int codigo = escribirYSincronizar(m_archivo, QByteArrayView(m_lineas).sliced(m_enArchivo)); codigo != 0) {
+    if (const int codigo = m_disco.append(m_archivo, QByteArrayView(m_lineas).sliced(m_enArchivo)); codigo != 0) {
         // Part of it may have reached the file: a new journal holds it all.
         m_reescribir = true;
         return fallarSistema(codigo);
@@ -459,10 +459,7 @@ bool DiarioPedido::guardar()
 // window's journal so far and of the journals it took over.
 bool DiarioPedido::reescribir()
 {
-    int carpeta = paso(Paso::CrearCarpeta);
-    if (carpeta == 0)
-        carpeta = platform::MakeFolder(m_carpeta);
-    if (carpeta != 0)
+    if (const int carpeta = m_disco.make(); carpeta != 0)
         return fallar(QStringLiteral("no se puede crear la carpeta: %1").arg(platform::SystemErrorText(carpeta)));
     QList<QByteArray> absorbidos;
     for (const Absorbido &absorbido : m_absorbidos)
@@ -498,54 +495,21 @@ void DiarioPedido::avisar(const QString &texto)
     m_aviso += (m_aviso.isEmpty() ? QString() : QStringLiteral("\n\n")) + texto;
 }
 
-// The file appears whole under its name, on the disk, or not at all.
+// The file appears whole under its name, on the disk, or not at all; a
+// first version left by a stop on the way is removed by the next start.
 bool DiarioPedido::escribirEntero(const QString &ruta, const QByteArray &datos, platform::LockedFile &salida)
 {
-    const QString primera = ruta + Nuevo;
-    int codigo = paso(Paso::Crear);
-    if (codigo == 0 && !salida.create(primera))
-        codigo = salida.error();
-    if (codigo != 0)
+    if (const int codigo = m_disco.writeWhole(ruta, datos, salida); codigo != 0)
         return fallarSistema(codigo);
-    codigo = escribirYSincronizar(salida, datos);
-    if (codigo == 0)
-        codigo = paso(Paso::Renombrar);
-    if (codigo == 0)
-        codigo = platform::RenameFile(primera, ruta);
-    if (codigo != 0) {
-        // Never shown as a journal: the next start removes it if this fails.
-        (void)platform::RemoveFile(primera);
-        salida.close();
-        return fallarSistema(codigo);
-    }
-    codigo = sincronizarCarpeta();
-    if (codigo != 0) {
-        (void)platform::RemoveFile(ruta);
-        salida.close();
-        return fallarSistema(codigo);
-    }
     return true;
 }
 
 int DiarioPedido::borrar(const QString &ruta)
 {
-    int codigo = paso(Paso::Borrar);
-    if (codigo == 0)
-        codigo = platform::RemoveFile(ruta);
-    // Gone already (its folder removed from outside the program): as good.
-    if (codigo != 0 && !QFileInfo(ruta).exists() && !QFileInfo(ruta).isSymLink())
-        codigo = 0;
+    const int codigo = m_disco.remove(ruta);
     if (codigo == 0)
         (void)platform::RemoveFile(ruta + BloqueoAntiguo);
     return codigo;
-}
-
-int DiarioPedido::sincronizarCarpeta() const
-{
-    int codigo = paso(Paso::SincronizarCarpeta);
-    if (codigo == 0)
-        codigo = platform::SyncFolder(m_carpeta);
-    return platform::FolderSyncUnsupported(codigo) ? 0 : codigo;
 }
 
 // Removes the journals whose lines this window's journal holds. One that
@@ -574,7 +538,7 @@ bool DiarioPedido::retirar()
     // Removed but not yet on the disk, a journal would come back beside the
     // one that names it: the next start removes it again.
     if (alguno)
-        (void)sincronizarCarpeta();
+        (void)m_disco.sync();
     if (m_absorbidos.empty())
         soltarCarpeta();
     return todos;
@@ -604,7 +568,7 @@ bool DiarioPedido::terminar()
             borrado = fallar(QStringLiteral("no se puede borrar %1 (%2)")
                                  .arg(QDir::toNativeSeparators(m_ruta), platform::SystemErrorText(codigo)));
         else
-            (void)sincronizarCarpeta();
+            (void)m_disco.sync();
         m_archivo.close();
     }
     m_id.clear();
@@ -635,7 +599,7 @@ DiarioPedido::Danado DiarioPedido::apartarDanado(const QString &ruta, const QStr
     int codigo = platform::RenameFile(ruta, destino);
     if (codigo == 0) {
         (void)platform::RemoveFile(ruta + BloqueoAntiguo);
-        codigo = sincronizarCarpeta();
+        codigo = m_disco.sync();
     }
     if (codigo != 0)
         return Danado{ruta, motivo, QString(), platform::SystemErrorText(codigo)};
@@ -810,13 +774,10 @@ bool DiarioPedido::apartar(const QList<Pendiente> &pendientes)
     if (pendientes.size() == 1 && pendientes.front().retenidos.isEmpty()) {
         const QFileInfo info(pendientes.front().archivo);
         const QString destino = QDir(m_carpeta).filePath(nombreApartado() + u'-' + info.fileName());
-        int codigo = paso(Paso::Renombrar);
-        if (codigo == 0)
-            codigo = platform::RenameFile(info.filePath(), destino);
-        if (codigo == 0) {
+        if (const int codigo = m_disco.rename(info.filePath(), destino); codigo == 0) {
             nuevo = destino;
             (void)platform::RemoveFile(info.filePath() + BloqueoAntiguo);
-            (void)sincronizarCarpeta();
+            (void)m_disco.sync();
         } else {
             apartados = fallarSistema(codigo);
         }
@@ -848,7 +809,7 @@ bool DiarioPedido::apartar(const QList<Pendiente> &pendientes)
                 (void)borrar(retenido.archivo);
         }
         if (apartados)
-            (void)sincronizarCarpeta();
+            (void)m_disco.sync();
     }
     soltarCarpeta();
     podarApartados(apartados ? nuevo : QString());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DurableFolder.h"
 #include "LockedFile.h"
 
 #include <QByteArray>
@@ -182,19 +183,14 @@ private:
         bool avisado = false;
     };
 
-    [[nodiscard]] int paso(Paso paso) const;
+    [[nodiscard]] static platform::DurableFolder::StepHook ganchoDe(Gancho gancho);
     bool fallar(const QString &motivo);
     bool fallarSistema(int codigo);
-    // 0, or the system's error code.
-    [[nodiscard]] int escribirYSincronizar(platform::LockedFile &archivo, QByteArrayView datos) const;
     [[nodiscard]] bool guardar();
     [[nodiscard]] bool reescribir();
     [[nodiscard]] bool escribirEntero(const QString &ruta, const QByteArray &datos, platform::LockedFile &salida);
     [[nodiscard]] bool retirar();
     [[nodiscard]] int borrar(const QString &ruta);
-    // 0, or the system's error code; a folder its file system cannot sync
-    // counts as synced, the files' own syncs being all there is.
-    [[nodiscard]] int sincronizarCarpeta() const;
     [[nodiscard]] QString marcaDeTiempo() const;
     // Keeps the newest orders set aside, never the one just set aside.
     void podarApartados(const QString &nuevo);
@@ -206,7 +202,7 @@ private:
     void soltarCarpeta();
 
     QString m_carpeta;
-    Gancho m_gancho;
+    platform::DurableFolder m_disco;
     Reloj m_reloj;
     // Names this window's files: its start and its process.
     QString m_sello;
