@@ -1,5 +1,7 @@
 #include "DiarioPedido.h"
 
+#include "FormatoDiario.h"
+
 #include "FileOperations.h"
 #include "SystemError.h"
 
@@ -7,30 +9,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
-#include <QRandomGenerator>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <algorithm>
-#include <array>
-#include <atomic>
-#include <cstdint>
-#include <optional>
 
 namespace {
-
-const QByteArray Formato = QByteArrayLiteral("ConsultarBombasAgua diario de pedido ");
-const QString PrefijoPedido = QStringLiteral("pedido");
-const QString PrefijoApartado = QStringLiteral("apartado");
-const QString PrefijoDanado = QStringLiteral("danado");
-const QString Extension = QStringLiteral(".diario");
-// A journal's first version, written whole before it takes the journal's name.
-const QString Nuevo = QStringLiteral(".nuevo");
-// Beside each journal of the program's first versions: the mark that its
-// window was running.
-const QString BloqueoAntiguo = QStringLiteral(".bloqueo");
-// Files are read in pieces of this size: a journal is never read whole.
-constexpr qsizetype Trozo = 64 * 1024;
 
 QString nativa(const QString &ruta)
 {
@@ -43,7 +26,7 @@ QString nativa(const QString &ruta)
 // program's earlier versions carry none (0).
 qint64 numeroApartado(QStringView nombre)
 {
-    const QStringView resto = nombre.sliced(PrefijoApartado.size());
+    const QStringView resto = nombre.sliced(FormatoDiario::PrefijoApartado.size());
     if (!resto.startsWith(u"-n"))
         return 0;
     const qsizetype fin = resto.indexOf(u'-', 2);
@@ -66,277 +49,11 @@ QString lineasDanadas(const QList<int> &numeros)
     return QStringLiteral("sus líneas %1 y %2 están dañadas").arg(lista.join(QStringLiteral(", ")), ultima);
 }
 
-std::uint32_t crc32(QByteArrayView datos)
-{
-    static const std::array<std::uint32_t, 256> tabla = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (const char byte : datos)
-        c = tabla[(c ^ static_cast<std::uint8_t>(byte)) & 0xFFu] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-// The data of a line and its check after its last tab: the data, when the
-// check is right.
-std::optional<QByteArrayView> comprobada(QByteArrayView linea)
-{
-    const qsizetype corte = linea.lastIndexOf('\t');
-    if (corte < 0)
-        return std::nullopt;
-    const QByteArrayView datos = linea.first(corte);
-    if (linea.sliced(corte + 1) != DiarioPedido::comprobacion(datos))
-        return std::nullopt;
-    return datos;
-}
-
-QByteArray idNuevo()
-{
-    std::array<quint32, 4> azar{};
-    QRandomGenerator::system()->fillRange(azar.data(), azar.size());
-    return QByteArray(reinterpret_cast<const char *>(azar.data()), sizeof(azar)).toHex();
-}
-
-bool esId(QByteArrayView id)
-{
-    return !id.isEmpty() && !id.contains(' ') && !id.contains('\t') && !id.contains('\n') && !id.contains('\r');
-}
-
-// Fields are separated by tabs and records by line feeds: neither may occur
-// inside a field. A UTF-16 code unit that is half of no character (a lone
-// surrogate, which UTF-8 cannot hold) is written by its number.
-QString escapar(const QString &texto)
-{
-    QString resultado;
-    resultado.reserve(texto.size());
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QChar c = texto[i];
-        if (c.isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate()) {
-            resultado += c;
-            resultado += texto[++i];
-            continue;
-        }
-        if (c.isSurrogate()) {
-            resultado += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
-            continue;
-        }
-        switch (c.unicode()) {
-        case u'\\': resultado += QStringLiteral("\\\\"); break;
-        case u'\t': resultado += QStringLiteral("\\t"); break;
-        case u'\n': resultado += QStringLiteral("\\n"); break;
-        case u'\r': resultado += QStringLiteral("\\r"); break;
-        default: resultado += c;
-        }
-    }
-    return resultado;
-}
-
-std::optional<QString> desescapar(QStringView texto)
-{
-    QString resultado;
-    resultado.reserve(texto.size());
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        if (texto[i] != u'\\') {
-            resultado += texto[i];
-            continue;
-        }
-        if (++i == texto.size())
-            return std::nullopt;
-        switch (texto[i].unicode()) {
-        case u'\\': resultado += u'\\'; break;
-        case u't': resultado += u'\t'; break;
-        case u'n': resultado += u'\n'; break;
-        case u'r': resultado += u'\r'; break;
-        case u'u': {
-            bool numero = false;
-            const QStringView cifras = texto.sliced(i + 1).first(qMin<qsizetype>(4, texto.size() - i - 1));
-            const uint codigo = cifras.size() == 4 ? cifras.toUInt(&numero, 16) : 0;
-            if (!numero || !QChar::isSurrogate(codigo) || cifras.startsWith(u'+') || cifras.startsWith(u'-'))
-                return std::nullopt;
-            resultado += QChar(char16_t(codigo));
-            i += 4;
-            break;
-        }
-        default: return std::nullopt;
-        }
-    }
-    return resultado;
-}
-
-std::optional<DiarioPedido::Linea> leerRegistro(QByteArrayView registro)
-{
-    const std::optional<QByteArrayView> datos = comprobada(registro);
-    if (!datos)
-        return std::nullopt;
-    // A record may begin with U+FEFF (a separator or text as typed):
-    // QString::fromUtf8 would take it for a byte order mark and drop it.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    const QString texto = utf8(*datos);
-    const QList<QStringView> campos = QStringView(texto).split(u'\t');
-    if (campos.size() != 3)
-        return std::nullopt;
-    const std::optional<QString> separador = desescapar(campos[0]);
-    const std::optional<QString> importe = desescapar(campos[1]);
-    const std::optional<QString> linea = desescapar(campos[2]);
-    if (!separador || separador->size() != 1 || !importe || !linea)
-        return std::nullopt;
-    return DiarioPedido::Linea{*linea, *importe, separador->front()};
-}
-
-QByteArray cabeceraDe(const QByteArray &id, const QList<QByteArray> &absorbidos, int version = DiarioPedido::Version)
-{
-    if (version == 1)
-        return Formato + '1' + '\n';
-    const QByteArray datos = Formato + QByteArray::number(version) + '\t' + id + '\t' + absorbidos.join(' ');
-    return datos + '\t' + DiarioPedido::comprobacion(datos) + '\n';
-}
-
-// Reads a journal as it comes, a piece at a time, line by line.
-class Lector
-{
-public:
-    explicit Lector(bool soloCabecera = false)
-        : m_soloCabecera(soloCabecera)
-    {
-    }
-
-    // False once nothing more needs reading.
-    bool dar(QByteArrayView trozo)
-    {
-        while (!trozo.isEmpty() && !listo()) {
-            const qsizetype fin = trozo.indexOf('\n');
-            if (fin < 0) {
-                m_resto += trozo;
-                return true;
-            }
-            if (m_resto.isEmpty()) {
-                linea(trozo.first(fin));
-            } else {
-                m_resto += trozo.first(fin);
-                linea(m_resto);
-                m_resto.clear();
-            }
-            trozo = trozo.sliced(fin + 1);
-        }
-        return !listo();
-    }
-
-    DiarioPedido::Lectura terminar(const QString &motivo = {})
-    {
-        if (!motivo.isEmpty())
-            fallar(motivo);
-        else if (!m_cabecera && m_lectura.motivo.isEmpty())
-            fallar(QStringLiteral("está cortado"));
-        m_lectura.ultimaRota = m_lectura.motivo.isEmpty() && !m_resto.isEmpty() && !m_soloCabecera;
-        return std::move(m_lectura);
-    }
-
-private:
-    bool listo() const { return !m_lectura.motivo.isEmpty() || (m_soloCabecera && m_cabecera); }
-
-    void fallar(const QString &motivo)
-    {
-        m_lectura.lineas.clear();
-        m_lectura.danadas.clear();
-        m_lectura.absorbidos.clear();
-        m_lectura.motivo = motivo;
-    }
-
-    void linea(QByteArrayView linea)
-    {
-        ++m_numero;
-        // A Windows editor's line end: a carriage return is never part of a
-        // line, which writes its own escaped.
-        if (linea.endsWith('\r'))
-            linea.chop(1);
-        if (m_cabecera) {
-            // A damaged line is named; the lines around it are read as usual.
-            if (const std::optional<DiarioPedido::Linea> leida = leerRegistro(linea))
-                m_lectura.lineas << *leida;
-            else
-                m_lectura.danadas << m_numero;
-            return;
-        }
-        m_cabecera = true;
-        if (!linea.startsWith(Formato)) {
-            fallar(QStringLiteral("no es un pedido guardado por este programa"));
-            return;
-        }
-        const QByteArrayView resto = linea.sliced(Formato.size());
-        const qsizetype tab = resto.indexOf('\t');
-        bool esNumero = false;
-        const int version = (tab < 0 ? resto : resto.first(tab)).toInt(&esNumero);
-        if (!esNumero || version < 1) {
-            fallar(QStringLiteral("no es un pedido guardado por este programa"));
-        } else if (version > DiarioPedido::Version) {
-            fallar(QStringLiteral("lo guardó una versión más nueva del programa"));
-        } else if (version == 1) {
-            if (tab >= 0)
-                fallar(QStringLiteral("su línea 1 está dañada"));
-        } else if (!cabeceraActual(linea)) {
-            fallar(QStringLiteral("su línea 1 está dañada"));
-        }
-    }
-
-    bool cabeceraActual(QByteArrayView linea)
-    {
-        const std::optional<QByteArrayView> datos = comprobada(linea);
-        if (!datos)
-            return false;
-        const QList<QByteArray> campos = datos->toByteArray().split('\t');
-        if (campos.size() != 3 || !esId(campos[1]))
-            return false;
-        m_lectura.id = campos[1];
-        for (const QByteArray &id : campos[2].split(' ')) {
-            if (!id.isEmpty())
-                m_lectura.absorbidos << id;
-        }
-        return true;
-    }
-
-    bool m_soloCabecera;
-    bool m_cabecera = false;
-    int m_numero = 0;
-    QByteArray m_resto;
-    DiarioPedido::Lectura m_lectura;
-};
-
-DiarioPedido::Lectura leerAbierto(platform::LockedFile &archivo, bool soloCabecera = false)
-{
-    Lector lector(soloCabecera);
-    QByteArray trozo(Trozo, Qt::Uninitialized);
-    for (;;) {
-        const qint64 leidos = archivo.read(trozo.data(), trozo.size());
-        if (leidos < 0)
-            return lector.terminar(QStringLiteral("no se puede leer (%1)").arg(platform::SystemErrorText(archivo.error())));
-        if (leidos == 0 || !lector.dar(QByteArrayView(trozo).first(leidos)))
-            return lector.terminar();
-    }
-}
-
-QString demasiadoGrande(qint64 tamano)
-{
-    return QStringLiteral("es demasiado grande para ser un pedido (%1 MB)").arg(tamano / (1024 * 1024));
-}
-
-const QString NoEsArchivo = QStringLiteral("no es un archivo normal");
-
-// Windows of one process started within the same millisecond still get
-// journals of their own, and each new journal of a window a name of its own.
-std::atomic_int creados = 0;
-
 } // namespace
 
 DiarioPedido::DiarioPedido(QString carpeta, Gancho gancho, Reloj reloj)
     : m_carpeta(std::move(carpeta))
-    , m_disco(m_carpeta, Nuevo, ganchoDe(std::move(gancho)))
+    , m_disco(m_carpeta, FormatoDiario::Nuevo, ganchoDe(std::move(gancho)))
     , m_reloj(std::move(reloj))
     , m_sello(QStringLiteral("%1-%2").arg(marcaDeTiempo()).arg(QCoreApplication::applicationPid()))
 {
@@ -347,24 +64,6 @@ DiarioPedido::~DiarioPedido() = default;
 QString DiarioPedido::marcaDeTiempo() const
 {
     return (m_reloj ? m_reloj() : QDateTime::currentDateTime()).toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-}
-
-QByteArray DiarioPedido::cabecera(int version)
-{
-    return cabeceraDe(idNuevo(), {}, version);
-}
-
-QByteArray DiarioPedido::comprobacion(QByteArrayView datos)
-{
-    return QByteArray::number(crc32(datos), 16).rightJustified(8, '0');
-}
-
-QByteArray DiarioPedido::registro(const Linea &linea)
-{
-    const QByteArray datos = (escapar(QString(linea.separador)) + u'\t' + escapar(linea.importe) + u'\t'
-                              + escapar(linea.texto))
-                                 .toUtf8();
-    return datos + '\t' + comprobacion(datos) + '\n';
 }
 
 // The journal's steps, as the tests name them, for the folder's own.
@@ -399,13 +98,12 @@ bool DiarioPedido::fallarSistema(int codigo)
 
 QString DiarioPedido::nombreNuevo(const QString &prefijo)
 {
-    return QDir(m_carpeta).filePath(
-        QStringLiteral("%1-%2-%3%4").arg(prefijo, m_sello).arg(++creados, 3, 10, QChar(u'0')).arg(Extension));
+    return FormatoDiario::nombreNuevo(m_carpeta, prefijo, m_sello);
 }
 
 bool DiarioPedido::anotar(const Linea &linea)
 {
-    m_lineas += registro(linea);
+    m_lineas += FormatoDiario::registro(linea);
     return guardar();
 }
 
@@ -468,10 +166,10 @@ bool DiarioPedido::reescribir()
     // is only under another name, it is not offered again beside this one.
     if (!m_id.isEmpty())
         absorbidos << m_id;
-    const QString ruta = nombreNuevo(PrefijoPedido);
-    const QByteArray id = idNuevo();
+    const QString ruta = nombreNuevo(FormatoDiario::PrefijoPedido);
+    const QByteArray id = FormatoDiario::idNuevo();
     platform::LockedFile nuevo;
-    if (!escribirEntero(ruta, cabeceraDe(id, absorbidos) + m_lineas, nuevo))
+    if (!escribirEntero(ruta, FormatoDiario::cabecera(id, absorbidos) + m_lineas, nuevo))
         return false;
     if (m_archivo.isOpen())
         m_absorbidos.push_back({m_ruta, m_id, std::move(m_archivo)});
@@ -508,7 +206,7 @@ int DiarioPedido::borrar(const QString &ruta)
 {
     const int codigo = m_disco.remove(ruta);
     if (codigo == 0)
-        (void)platform::RemoveFile(ruta + BloqueoAntiguo);
+        (void)platform::RemoveFile(ruta + FormatoDiario::BloqueoAntiguo);
     return codigo;
 }
 
@@ -585,7 +283,7 @@ bool DiarioPedido::terminar()
 DiarioPedido::Danado DiarioPedido::copiarDanado(const QString &ruta, const QString &motivo)
 {
     const QFileInfo info(ruta);
-    const QString destino = info.dir().filePath(PrefijoDanado + u'-' + marcaDeTiempo() + u'-' + info.fileName());
+    const QString destino = info.dir().filePath(FormatoDiario::PrefijoDanado + u'-' + marcaDeTiempo() + u'-' + info.fileName());
     QFile copia(ruta);
     if (copia.copy(destino))
         return Danado{ruta, motivo, destino, QString(), true};
@@ -595,10 +293,10 @@ DiarioPedido::Danado DiarioPedido::copiarDanado(const QString &ruta, const QStri
 DiarioPedido::Danado DiarioPedido::apartarDanado(const QString &ruta, const QString &motivo)
 {
     const QFileInfo info(ruta);
-    const QString destino = info.dir().filePath(PrefijoDanado + u'-' + marcaDeTiempo() + u'-' + info.fileName());
+    const QString destino = info.dir().filePath(FormatoDiario::PrefijoDanado + u'-' + marcaDeTiempo() + u'-' + info.fileName());
     int codigo = platform::RenameFile(ruta, destino);
     if (codigo == 0) {
-        (void)platform::RemoveFile(ruta + BloqueoAntiguo);
+        (void)platform::RemoveFile(ruta + FormatoDiario::BloqueoAntiguo);
         codigo = m_disco.sync();
     }
     if (codigo != 0)
@@ -619,15 +317,15 @@ DiarioPedido::Revision DiarioPedido::revisar()
 
     // Every entry, whatever it is: a link, a FIFO or a folder under a
     // journal's name is told, never skipped.
-    const QStringList nombres = carpeta.entryList({PrefijoPedido + u'*', PrefijoApartado + u'*'},
+    const QStringList nombres = carpeta.entryList({FormatoDiario::PrefijoPedido + u'*', FormatoDiario::PrefijoApartado + u'*'},
                                                   QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
                                                   QDir::Name);
     QSet<QByteArray> absorbidos;
     const auto tomarCabecera = [&absorbidos](const QString &ruta) {
         platform::LockedFile archivo;
-        if (archivo.openExisting(ruta, TamanoMaximo, platform::LockedFile::Locking::None) != platform::LockedFile::Opened::Yes)
+        if (archivo.openExisting(ruta, FormatoDiario::TamanoMaximo, platform::LockedFile::Locking::None) != platform::LockedFile::Opened::Yes)
             return;
-        const Lectura lectura = leerAbierto(archivo, true);
+        const Lectura lectura = FormatoDiario::leerAbierto(archivo, true);
         if (lectura.motivo.isEmpty())
             absorbidos.unite(QSet<QByteArray>(lectura.absorbidos.begin(), lectura.absorbidos.end()));
     };
@@ -639,18 +337,18 @@ DiarioPedido::Revision DiarioPedido::revisar()
     QList<Candidato> candidatos;
     for (const QString &nombre : nombres) {
         const QString ruta = carpeta.filePath(nombre);
-        const bool esNuevo = nombre.endsWith(Extension + Nuevo);
-        if (nombre.startsWith(PrefijoApartado) && !esNuevo) {
-            if (nombre.endsWith(Extension))
+        const bool esNuevo = nombre.endsWith(FormatoDiario::Extension + FormatoDiario::Nuevo);
+        if (nombre.startsWith(FormatoDiario::PrefijoApartado) && !esNuevo) {
+            if (nombre.endsWith(FormatoDiario::Extension))
                 tomarCabecera(ruta);
             continue;
         }
-        if ((!esNuevo && !nombre.endsWith(Extension)) || ruta == m_ruta)
+        if ((!esNuevo && !nombre.endsWith(FormatoDiario::Extension)) || ruta == m_ruta)
             continue;
         if (std::any_of(m_absorbidos.begin(), m_absorbidos.end(), [&ruta](const Absorbido &a) { return a.ruta == ruta; }))
             continue;
         platform::LockedFile archivo;
-        const platform::LockedFile::Opened abierto = archivo.openExisting(ruta, TamanoMaximo);
+        const platform::LockedFile::Opened abierto = archivo.openExisting(ruta, FormatoDiario::TamanoMaximo);
         if (esNuevo) {
             // A window stopped while writing a journal (or a file of orders
             // set aside) left only its first version: the files it was to
@@ -668,20 +366,18 @@ DiarioPedido::Revision DiarioPedido::revisar()
             tomarCabecera(ruta);
             continue;
         case platform::LockedFile::Opened::NotRegular:
-            revision.danados << apartarDanado(ruta, NoEsArchivo);
+            revision.danados << apartarDanado(ruta, FormatoDiario::motivoSinAbrir(abierto, archivo));
             continue;
         case platform::LockedFile::Opened::TooLarge:
-            revision.danados << apartarDanado(ruta, demasiadoGrande(archivo.size()));
+            revision.danados << apartarDanado(ruta, FormatoDiario::motivoSinAbrir(abierto, archivo));
             continue;
         case platform::LockedFile::Opened::Failed:
-            revision.danados << Danado{ruta,
-                                       QStringLiteral("no se puede abrir (%1)").arg(platform::SystemErrorText(archivo.error())),
-                                       QString(), QString()};
+            revision.danados << Danado{ruta, FormatoDiario::motivoSinAbrir(abierto, archivo), QString(), QString()};
             continue;
         case platform::LockedFile::Opened::Yes:
             break;
         }
-        Lectura lectura = leerAbierto(archivo);
+        Lectura lectura = FormatoDiario::leerAbierto(archivo);
         archivo.close();
         if (lectura.motivo.isEmpty() && lectura.lineas.isEmpty() && !lectura.danadas.isEmpty())
             lectura.motivo = lineasDanadas(lectura.danadas);
@@ -749,7 +445,7 @@ bool DiarioPedido::adoptar(const QList<Pendiente> &pendientes)
         return true;
     for (const Pendiente &pendiente : pendientes) {
         for (const Linea &linea : pendiente.lineas)
-            m_lineas += registro(linea);
+            m_lineas += FormatoDiario::registro(linea);
         m_absorbidos.push_back({pendiente.archivo, pendiente.id, {}});
         for (const Retenido &retenido : pendiente.retenidos)
             m_absorbidos.push_back({retenido.archivo, retenido.id, {}});
@@ -762,9 +458,9 @@ QString DiarioPedido::nombreApartado() const
 {
     qint64 ultimo = 0;
     for (const QString &nombre :
-         QDir(m_carpeta).entryList({PrefijoApartado + u'*'}, QDir::AllEntries | QDir::System | QDir::Hidden))
+         QDir(m_carpeta).entryList({FormatoDiario::PrefijoApartado + u'*'}, QDir::AllEntries | QDir::System | QDir::Hidden))
         ultimo = qMax(ultimo, numeroApartado(nombre));
-    return QStringLiteral("%1-n%2-%3").arg(PrefijoApartado).arg(ultimo + 1, 6, 10, QChar(u'0')).arg(marcaDeTiempo());
+    return QStringLiteral("%1-n%2-%3").arg(FormatoDiario::PrefijoApartado).arg(ultimo + 1, 6, 10, QChar(u'0')).arg(marcaDeTiempo());
 }
 
 bool DiarioPedido::apartar(const QList<Pendiente> &pendientes)
@@ -776,7 +472,7 @@ bool DiarioPedido::apartar(const QList<Pendiente> &pendientes)
         const QString destino = QDir(m_carpeta).filePath(nombreApartado() + u'-' + info.fileName());
         if (const int codigo = m_disco.rename(info.filePath(), destino); codigo == 0) {
             nuevo = destino;
-            (void)platform::RemoveFile(info.filePath() + BloqueoAntiguo);
+            (void)platform::RemoveFile(info.filePath() + FormatoDiario::BloqueoAntiguo);
             (void)m_disco.sync();
         } else {
             apartados = fallarSistema(codigo);
@@ -793,11 +489,11 @@ bool DiarioPedido::apartar(const QList<Pendiente> &pendientes)
             for (const Retenido &retenido : pendiente.retenidos)
                 ids << retenido.id;
             for (const Linea &linea : pendiente.lineas)
-                lineas += registro(linea);
+                lineas += FormatoDiario::registro(linea);
         }
         platform::LockedFile apartado;
         nuevo = nombreNuevo(nombreApartado());
-        apartados = escribirEntero(nuevo, cabeceraDe(idNuevo(), ids) + lineas, apartado);
+        apartados = escribirEntero(nuevo, FormatoDiario::cabecera(FormatoDiario::idNuevo(), ids) + lineas, apartado);
         apartado.close();
         for (const Pendiente &pendiente : pendientes) {
             if (!apartados)
@@ -820,7 +516,7 @@ bool DiarioPedido::apartar(const QList<Pendiente> &pendientes)
 void DiarioPedido::podarApartados(const QString &nuevo)
 {
     const QDir carpeta(m_carpeta);
-    QStringList guardados = carpeta.entryList({PrefijoApartado + u'*' + Extension}, QDir::Files);
+    QStringList guardados = carpeta.entryList({FormatoDiario::PrefijoApartado + u'*' + FormatoDiario::Extension}, QDir::Files);
     // The order just set aside is kept whatever its number.
     guardados.removeOne(QFileInfo(nuevo).fileName());
     std::sort(guardados.begin(), guardados.end(), [](const QString &a, const QString &b) {
@@ -831,29 +527,4 @@ void DiarioPedido::podarApartados(const QString &nuevo)
     const qsizetype guardar = ApartadosGuardados - (nuevo.isEmpty() ? 0 : 1);
     while (guardados.size() > guardar)
         (void)platform::RemoveFile(carpeta.filePath(guardados.takeFirst()));
-}
-
-DiarioPedido::Lectura DiarioPedido::leer(const QString &archivo)
-{
-    platform::LockedFile abierto;
-    switch (abierto.openExisting(archivo, TamanoMaximo, platform::LockedFile::Locking::None)) {
-    case platform::LockedFile::Opened::Yes:
-        return leerAbierto(abierto);
-    case platform::LockedFile::Opened::NotRegular:
-        return Lector().terminar(NoEsArchivo);
-    case platform::LockedFile::Opened::TooLarge:
-        return Lector().terminar(demasiadoGrande(abierto.size()));
-    case platform::LockedFile::Opened::HeldElsewhere:
-    case platform::LockedFile::Opened::NotOwned:
-    case platform::LockedFile::Opened::Failed:
-        break;
-    }
-    return Lector().terminar(QStringLiteral("no se puede abrir (%1)").arg(platform::SystemErrorText(abierto.error())));
-}
-
-DiarioPedido::Lectura DiarioPedido::leerBytes(QByteArrayView datos)
-{
-    Lector lector;
-    lector.dar(datos);
-    return lector.terminar();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DurableFolder.h"
+#include "FormatoDiario.h"
 #include "LockedFile.h"
 
 #include <QByteArray>
@@ -27,16 +28,7 @@
 // folder, which a window keeps from reviewing them until every one it took
 // is gone: two windows never offer the same order.
 //
-// The file is UTF-8 text: a first line naming the format and its version,
-// the journal's own identifier and the identifiers of the journals whose
-// lines it took over, then one line per order line. Every line is ended by
-// a line feed (the end mark) and carries its own CRC-32 (the check). A last
-// line without its end mark was being written when the program stopped: it
-// is dropped, never read. A line whose check is wrong is named and left out,
-// the lines around it read as usual; a carriage return before a line feed
-// (a Windows editor's line end) is read as part of the end mark. Journals of
-// the first version have a first line without identifiers; their file name
-// stands for their identifier.
+// The files' names and what they hold are FormatoDiario's.
 //
 // Taking lines over from other journals (restoring, setting several orders
 // aside) writes the new journal whole and sends it to the disk before the
@@ -46,29 +38,8 @@
 class DiarioPedido
 {
 public:
-    // One order line as it was added: the memo's line, the amount text read
-    // into the total, and the decimal separator it was read with.
-    struct Linea
-    {
-        QString texto;
-        QString importe;
-        QChar separador;
-        friend bool operator==(const Linea &, const Linea &) = default;
-    };
-
-    // What a journal file holds. A reason is given when it cannot be read.
-    struct Lectura
-    {
-        QList<Linea> lineas;
-        // A last line cut short while it was being written.
-        bool ultimaRota = false;
-        QString motivo;
-        // The numbers of the lines (the first line is 1) that cannot be read.
-        QList<int> danadas;
-        // Empty in the first version's journals.
-        QByteArray id;
-        QList<QByteArray> absorbidos;
-    };
+    using Linea = FormatoDiario::Linea;
+    using Lectura = FormatoDiario::Lectura;
 
     // A journal whose lines an order left behind holds, which could not be
     // removed: it goes with the order, to be removed once the order is taken.
@@ -113,12 +84,8 @@ public:
     // The local time that names new files; the system's clock by default.
     using Reloj = std::function<QDateTime()>;
 
-    static constexpr int Version = 2;
     // Orders the user chose not to restore: the newest ones are kept.
     static constexpr int ApartadosGuardados = 5;
-    // Far above any real order (a line takes about a hundred bytes): a
-    // larger file is not an order, and is not read.
-    static constexpr qint64 TamanoMaximo = 10 * 1024 * 1024;
 
     explicit DiarioPedido(QString carpeta, Gancho gancho = {}, Reloj reloj = {});
     ~DiarioPedido();
@@ -163,13 +130,6 @@ public:
     // file when there are several. False, with error(), when they could not
     // be moved: they stay where they were, to be offered again.
     [[nodiscard]] bool apartar(const QList<Pendiente> &pendientes);
-
-    [[nodiscard]] static Lectura leer(const QString &archivo);
-    [[nodiscard]] static Lectura leerBytes(QByteArrayView datos);
-    [[nodiscard]] static QByteArray cabecera(int version = Version);
-    [[nodiscard]] static QByteArray registro(const Linea &linea);
-    // The check that ends a line, after its last tab: of the data before it.
-    [[nodiscard]] static QByteArray comprobacion(QByteArrayView datos);
 
 private:
     // A journal whose lines this window's journal holds, still to be removed.
