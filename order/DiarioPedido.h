@@ -3,10 +3,10 @@
 #include "DurableFolder.h"
 #include "FormatoDiario.h"
 #include "LockedFile.h"
+#include "ReservaCarpeta.h"
+#include "RevisionPedidos.h"
 
 #include <QByteArray>
-#include <QByteArrayView>
-#include <QChar>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -24,9 +24,9 @@
 // A journal belongs to a running window while its process holds the
 // system's lock on the file (platform::LockedFile): the system drops the
 // lock with the process, however it ends, so a file nobody holds is an
-// order left behind. Leftovers are taken only under the lock of the whole
-// folder, which a window keeps from reviewing them until every one it took
-// is gone: two windows never offer the same order.
+// order left behind. Leftovers are taken only under the folder's
+// reservation (RevisionPedidos), which the journal that restores them takes
+// over until every one it took is gone: two windows never offer the same order.
 //
 // The files' names and what they hold are FormatoDiario's.
 //
@@ -41,40 +41,10 @@ public:
     using Linea = FormatoDiario::Linea;
     using Lectura = FormatoDiario::Lectura;
 
-    // A journal whose lines an order left behind holds, which could not be
-    // removed: it goes with the order, to be removed once the order is taken.
-    struct Retenido
-    {
-        QString archivo;
-        QByteArray id;
-    };
-
-    // An order that a window no longer running left behind.
-    struct Pendiente
-    {
-        QString archivo;
-        QByteArray id;
-        QList<Linea> lineas;
-        QList<Retenido> retenidos;
-    };
-
-    // A file that could not be read, and where it was moved; when it could
-    // not be moved, why. When only some of its lines are damaged, the others
-    // are offered (enParte) once a copy of the file as it was is kept aside.
-    struct Danado
-    {
-        QString archivo;
-        QString motivo;
-        QString apartadoEn;
-        QString sinApartar;
-        bool enParte = false;
-    };
-
-    struct Revision
-    {
-        QList<Pendiente> pendientes;
-        QList<Danado> danados;
-    };
+    using Retenido = RevisionPedidos::Retenido;
+    using Pendiente = RevisionPedidos::Pendiente;
+    using Danado = RevisionPedidos::Danado;
+    using Revision = RevisionPedidos::Revision;
 
     // The steps that reach the disk, in the order a journal takes them.
     enum class Paso { Crear, Escribir, Sincronizar, Renombrar, SincronizarCarpeta, Borrar, CrearCarpeta };
@@ -84,8 +54,7 @@ public:
     // The local time that names new files; the system's clock by default.
     using Reloj = std::function<QDateTime()>;
 
-    // Orders the user chose not to restore: the newest ones are kept.
-    static constexpr int ApartadosGuardados = 5;
+    static constexpr int ApartadosGuardados = RevisionPedidos::ApartadosGuardados;
 
     explicit DiarioPedido(QString carpeta, Gancho gancho = {}, Reloj reloj = {});
     ~DiarioPedido();
@@ -116,19 +85,19 @@ public:
     // order is then kept to be offered again.
     [[nodiscard]] bool terminar();
 
-    // The orders left by windows no longer running, oldest first. Files that
-    // cannot be read are moved aside. The pending ones stay reserved to this
-    // window until restored or set aside. Nothing when another window is
-    // reviewing or restoring them.
+    // The orders left by windows no longer running, oldest first, as
+    // RevisionPedidos finds them. The pending ones stay reserved to this
+    // window until restored or set aside.
     [[nodiscard]] Revision revisar();
     // The pending orders' lines follow this window's lines, in the order
-    // given, in one journal. False, with error(), when it cannot be written:
-    // then, as for anotar(), the next line tries again, and the pending
-    // orders' files stay reserved to this window until then.
+    // given, in one journal, which takes their reservation over until their
+    // files are gone. False, with error(), when it cannot be written: then,
+    // as for anotar(), the next line tries again, and the pending orders'
+    // files stay reserved to this window until then.
     [[nodiscard]] bool adoptar(const QList<Pendiente> &pendientes);
-    // Keeps the pending orders beside the others under a dated name, in one
-    // file when there are several. False, with error(), when they could not
-    // be moved: they stay where they were, to be offered again.
+    // Keeps the pending orders aside (RevisionPedidos::apartar). False, with
+    // error(), when they could not be moved: they stay where they were, to
+    // be offered again.
     [[nodiscard]] bool apartar(const QList<Pendiente> &pendientes);
 
 private:
@@ -150,16 +119,9 @@ private:
     [[nodiscard]] bool reescribir();
     [[nodiscard]] bool escribirEntero(const QString &ruta, const QByteArray &datos, platform::LockedFile &salida);
     [[nodiscard]] bool retirar();
-    [[nodiscard]] int borrar(const QString &ruta);
     [[nodiscard]] QString marcaDeTiempo() const;
-    // Keeps the newest orders set aside, never the one just set aside.
-    void podarApartados(const QString &nuevo);
-    [[nodiscard]] QString nombreApartado() const;
     [[nodiscard]] QString nombreNuevo(const QString &prefijo);
-    [[nodiscard]] Danado apartarDanado(const QString &ruta, const QString &motivo);
-    [[nodiscard]] Danado copiarDanado(const QString &ruta, const QString &motivo);
     void avisar(const QString &texto);
-    void soltarCarpeta();
 
     QString m_carpeta;
     platform::DurableFolder m_disco;
@@ -180,7 +142,10 @@ private:
     // name new journals: the next save writes a new journal.
     bool m_reescribir = false;
     std::vector<Absorbido> m_absorbidos;
-    platform::LockedFile m_carpetaReservada;
+    RevisionPedidos m_revision;
+    // The reservation of the orders this journal took over, until their
+    // files are gone.
+    ReservaCarpeta m_reserva;
     QString m_error;
     QString m_aviso;
     // Told with the next save that works.
