@@ -86,7 +86,7 @@ bool DiarioPedido::quitar(qsizetype indice)
         return fallar(QStringLiteral("el pedido no tiene la línea %1").arg(indice + 1));
     m_lineas.remove(inicio, fin + 1 - inicio);
     if (m_lineas.isEmpty())
-        return terminar();
+        return borrarArchivos();
     // Appending cannot take a line out: the whole order is written anew.
     m_reescribir = true;
     return guardar();
@@ -114,7 +114,7 @@ bool DiarioPedido::guardar()
     }
     m_enArchivo = m_lineas.size();
     m_error.clear();
-    (void)retirar();
+    (void)borrarReemplazados();
     return true;
 }
 
@@ -124,20 +124,20 @@ bool DiarioPedido::reescribir()
 {
     if (const int carpeta = m_disco.make(); carpeta != 0)
         return fallar(QStringLiteral("no se puede crear la carpeta: %1").arg(platform::SystemErrorText(carpeta)));
-    QList<QByteArray> absorbidos;
-    for (const Absorbido &absorbido : m_absorbidos)
-        absorbidos << absorbido.id;
+    QList<QByteArray> reemplazados;
+    for (const Reemplazado &reemplazado : m_reemplazados)
+        reemplazados << reemplazado.id;
     // This window's journal so far, or the one that went from the disk: if it
     // is only under another name, it is not offered again beside this one.
     if (!m_id.isEmpty())
-        absorbidos << m_id;
+        reemplazados << m_id;
     const QString ruta = nombreNuevo(FormatoDiario::PrefijoPedido);
     const QByteArray id = FormatoDiario::idNuevo();
     platform::LockedFile nuevo;
-    if (!escribirEntero(ruta, FormatoDiario::cabecera(id, absorbidos) + m_lineas, nuevo))
+    if (!escribirEntero(ruta, FormatoDiario::cabecera(id, reemplazados) + m_lineas, nuevo))
         return false;
     if (m_archivo.isOpen())
-        m_absorbidos.push_back({m_ruta, m_id, std::move(m_archivo)});
+        m_reemplazados.push_back({m_ruta, m_id, std::move(m_archivo)});
     m_archivo = std::move(nuevo);
     m_ruta = ruta;
     m_id = id;
@@ -149,7 +149,7 @@ bool DiarioPedido::reescribir()
     m_error.clear();
     if (!m_avisoPendiente.isEmpty())
         avisar(std::exchange(m_avisoPendiente, QString()));
-    (void)retirar();
+    (void)borrarReemplazados();
     return true;
 }
 
@@ -169,11 +169,11 @@ bool DiarioPedido::escribirEntero(const QString &ruta, const QByteArray &datos, 
 
 // Removes the journals whose lines this window's journal holds. One that
 // cannot be removed stays reserved, and is tried again at the next save.
-bool DiarioPedido::retirar()
+bool DiarioPedido::borrarReemplazados()
 {
     bool todos = true;
     bool alguno = false;
-    for (auto it = m_absorbidos.begin(); it != m_absorbidos.end();) {
+    for (auto it = m_reemplazados.begin(); it != m_reemplazados.end();) {
         if (const int codigo = RevisionPedidos::borrar(m_disco, it->ruta); codigo != 0) {
             const QString razon = platform::SystemErrorText(codigo);
             fallar(QStringLiteral("no se puede borrar %1 (%2)").arg(nativa(it->ruta), razon));
@@ -188,22 +188,22 @@ bool DiarioPedido::retirar()
             continue;
         }
         alguno = true;
-        it = m_absorbidos.erase(it);
+        it = m_reemplazados.erase(it);
     }
     // Removed but not yet on the disk, a journal would come back beside the
     // one that names it: the next start removes it again.
     if (alguno)
         (void)m_disco.sync();
-    if (m_absorbidos.empty())
+    if (m_reemplazados.empty())
         m_reserva.soltar();
     return todos;
 }
 
-bool DiarioPedido::terminar()
+bool DiarioPedido::borrarArchivos()
 {
     // The journals it took over go first: while one of them is there, the
     // journal that holds their lines must stay, or they would be offered again.
-    if (!retirar()) {
+    if (!borrarReemplazados()) {
         m_archivo.close();
         return false;
     }
@@ -226,16 +226,16 @@ bool DiarioPedido::terminar()
     return borrado;
 }
 
-bool DiarioPedido::adoptar(const QList<Pendiente> &pendientes)
+bool DiarioPedido::restaurar(const QList<Pendiente> &pendientes)
 {
     if (pendientes.isEmpty())
         return true;
     for (const Pendiente &pendiente : pendientes) {
         for (const Linea &linea : pendiente.lineas)
             m_lineas += FormatoDiario::registro(linea);
-        m_absorbidos.push_back({pendiente.archivo, pendiente.id, {}});
+        m_reemplazados.push_back({pendiente.archivo, pendiente.id, {}});
         for (const Retenido &retenido : pendiente.retenidos)
-            m_absorbidos.push_back({retenido.archivo, retenido.id, {}});
+            m_reemplazados.push_back({retenido.archivo, retenido.id, {}});
     }
     // Held by the review until now, unless this journal holds it already.
     if (ReservaCarpeta reserva = m_revision.ceder(); reserva.tomada())
@@ -249,8 +249,8 @@ DiarioPedido::Revision DiarioPedido::revisar()
     QStringList propios;
     if (!m_ruta.isEmpty())
         propios << m_ruta;
-    for (const Absorbido &absorbido : m_absorbidos)
-        propios << absorbido.ruta;
+    for (const Reemplazado &reemplazado : m_reemplazados)
+        propios << reemplazado.ruta;
     return m_revision.revisar(propios, m_reserva.tomada());
 }
 

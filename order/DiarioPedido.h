@@ -83,7 +83,7 @@ public:
     // The order ended normally: its journal goes, and the journals it took
     // over. False, with error(), when one of them cannot be removed; the
     // order is then kept to be offered again.
-    [[nodiscard]] bool terminar();
+    [[nodiscard]] bool borrarArchivos();
 
     // The orders left by windows no longer running, oldest first, as
     // RevisionPedidos finds them. The pending ones stay reserved to this
@@ -94,7 +94,7 @@ public:
     // files are gone. False, with error(), when it cannot be written: then,
     // as for anotar(), the next line tries again, and the pending orders'
     // files stay reserved to this window until then.
-    [[nodiscard]] bool adoptar(const QList<Pendiente> &pendientes);
+    [[nodiscard]] bool restaurar(const QList<Pendiente> &pendientes);
     // Keeps the pending orders aside (RevisionPedidos::apartar). False, with
     // error(), when they could not be moved: they stay where they were, to
     // be offered again.
@@ -102,7 +102,7 @@ public:
 
 private:
     // A journal whose lines this window's journal holds, still to be removed.
-    struct Absorbido
+    struct Reemplazado
     {
         QString ruta;
         QByteArray id;
@@ -118,7 +118,7 @@ private:
     [[nodiscard]] bool guardar();
     [[nodiscard]] bool reescribir();
     [[nodiscard]] bool escribirEntero(const QString &ruta, const QByteArray &datos, platform::LockedFile &salida);
-    [[nodiscard]] bool retirar();
+    [[nodiscard]] bool borrarReemplazados();
     [[nodiscard]] QString marcaDeTiempo() const;
     [[nodiscard]] QString nombreNuevo(const QString &prefijo);
     void avisar(const QString &texto);
@@ -141,7 +141,7 @@ private:
     // The journal's end is not known to be whole, or its first line must
     // name new journals: the next save writes a new journal.
     bool m_reescribir = false;
-    std::vector<Absorbido> m_absorbidos;
+    std::vector<Reemplazado> m_reemplazados;
     RevisionPedidos m_revision;
     // The reservation of the orders this journal took over, until their
     // files are gone.

@@ -164,7 +164,7 @@ public:
         return !listo();
     }
 
-    FormatoDiario::Lectura terminar(const QString &motivo = {})
+    FormatoDiario::Lectura resultado(const QString &motivo = {})
     {
         if (!motivo.isEmpty())
             fallar(motivo);
@@ -181,7 +181,7 @@ private:
     {
         m_lectura.lineas.clear();
         m_lectura.danadas.clear();
-        m_lectura.absorbidos.clear();
+        m_lectura.reemplazados.clear();
         m_lectura.motivo = motivo;
     }
 
@@ -232,7 +232,7 @@ private:
         m_lectura.id = campos[1];
         for (const QByteArray &id : campos[2].split(' ')) {
             if (!id.isEmpty())
-                m_lectura.absorbidos << id;
+                m_lectura.reemplazados << id;
         }
         return true;
     }
@@ -278,9 +278,9 @@ QByteArray FormatoDiario::cabecera(int version)
     return datos + '\t' + comprobacion(datos) + '\n';
 }
 
-QByteArray FormatoDiario::cabecera(const QByteArray &id, const QList<QByteArray> &absorbidos)
+QByteArray FormatoDiario::cabecera(const QByteArray &id, const QList<QByteArray> &reemplazados)
 {
-    const QByteArray datos = Formato + QByteArray::number(Version) + '\t' + id + '\t' + absorbidos.join(' ');
+    const QByteArray datos = Formato + QByteArray::number(Version) + '\t' + id + '\t' + reemplazados.join(' ');
     return datos + '\t' + comprobacion(datos) + '\n';
 }
 
@@ -304,9 +304,9 @@ FormatoDiario::Lectura FormatoDiario::leerAbierto(platform::LockedFile &archivo,
     for (;;) {
         const qint64 leidos = archivo.read(trozo.data(), trozo.size());
         if (leidos < 0)
-            return lector.terminar(QStringLiteral("no se puede leer (%1)").arg(platform::SystemErrorText(archivo.error())));
+            return lector.resultado(QStringLiteral("no se puede leer (%1)").arg(platform::SystemErrorText(archivo.error())));
         if (leidos == 0 || !lector.dar(QByteArrayView(trozo).first(leidos)))
-            return lector.terminar();
+            return lector.resultado();
     }
 }
 
@@ -332,12 +332,12 @@ FormatoDiario::Lectura FormatoDiario::leer(const QString &archivo)
     const platform::LockedFile::Opened como = abierto.openExisting(archivo, TamanoMaximo, platform::LockedFile::Locking::None);
     if (como == platform::LockedFile::Opened::Yes)
         return leerAbierto(abierto);
-    return Lector().terminar(motivoSinAbrir(como, abierto));
+    return Lector().resultado(motivoSinAbrir(como, abierto));
 }
 
 FormatoDiario::Lectura FormatoDiario::leerBytes(QByteArrayView datos)
 {
     Lector lector;
     lector.dar(datos);
-    return lector.terminar();
+    return lector.resultado();
 }

@@ -45,7 +45,7 @@ public:
         QList<int> danadas;
         // Empty in the first version's journals.
         QByteArray id;
-        QList<QByteArray> absorbidos;
+        QList<QByteArray> reemplazados;
     };
 
     static constexpr int Version = 2;
@@ -77,7 +77,7 @@ public:
     [[nodiscard]] static QByteArray cabecera(int version = Version);
     // The first line of a journal with that identifier, which took over the
     // lines of the journals named.
-    [[nodiscard]] static QByteArray cabecera(const QByteArray &id, const QList<QByteArray> &absorbidos);
+    [[nodiscard]] static QByteArray cabecera(const QByteArray &id, const QList<QByteArray> &reemplazados);
     [[nodiscard]] static QByteArray registro(const Linea &linea);
     // The check that ends a line, after its last tab: of the data before it.
     [[nodiscard]] static QByteArray comprobacion(QByteArrayView datos);

@@ -112,19 +112,19 @@ RevisionPedidos::Revision RevisionPedidos::revisar(const QStringList &propios, b
     const QStringList nombres = carpeta.entryList({FormatoDiario::PrefijoPedido + u'*', FormatoDiario::PrefijoApartado + u'*'},
                                                   QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
                                                   QDir::Name);
-    QSet<QByteArray> absorbidos;
-    const auto tomarCabecera = [&absorbidos](const QString &ruta) {
+    QSet<QByteArray> reemplazados;
+    const auto tomarCabecera = [&reemplazados](const QString &ruta) {
         platform::LockedFile archivo;
         if (archivo.openExisting(ruta, FormatoDiario::TamanoMaximo, platform::LockedFile::Locking::None) != platform::LockedFile::Opened::Yes)
             return;
         const FormatoDiario::Lectura lectura = FormatoDiario::leerAbierto(archivo, true);
         if (lectura.motivo.isEmpty())
-            absorbidos.unite(QSet<QByteArray>(lectura.absorbidos.begin(), lectura.absorbidos.end()));
+            reemplazados.unite(QSet<QByteArray>(lectura.reemplazados.begin(), lectura.reemplazados.end()));
     };
     struct Candidato
     {
         Pendiente pendiente;
-        QList<QByteArray> absorbidos;
+        QList<QByteArray> reemplazados;
     };
     QList<Candidato> candidatos;
     for (const QString &nombre : nombres) {
@@ -184,9 +184,9 @@ RevisionPedidos::Revision RevisionPedidos::revisar(const QStringList &propios, b
                 if (!danado.enParte)
                     continue;
             }
-            absorbidos.unite(QSet<QByteArray>(lectura.absorbidos.begin(), lectura.absorbidos.end()));
+            reemplazados.unite(QSet<QByteArray>(lectura.reemplazados.begin(), lectura.reemplazados.end()));
             const QByteArray id = lectura.id.isEmpty() ? nombre.toUtf8() : lectura.id;
-            candidatos << Candidato{Pendiente{ruta, id, std::move(lectura.lineas), {}}, std::move(lectura.absorbidos)};
+            candidatos << Candidato{Pendiente{ruta, id, std::move(lectura.lineas), {}}, std::move(lectura.reemplazados)};
         }
     }
 
@@ -198,30 +198,30 @@ RevisionPedidos::Revision RevisionPedidos::revisar(const QStringList &propios, b
     // aside, holds them), it is told.
     QHash<QByteArray, qsizetype> titular;
     for (qsizetype i = 0; i < candidatos.size(); ++i) {
-        for (const QByteArray &id : std::as_const(candidatos[i].absorbidos))
+        for (const QByteArray &id : std::as_const(candidatos[i].reemplazados))
             titular.insert(id, i);
     }
     for (qsizetype i = 0; i < candidatos.size(); ++i) {
-        const Pendiente &absorbido = candidatos[i].pendiente;
-        if (!absorbidos.contains(absorbido.id))
+        const Pendiente &reemplazado = candidatos[i].pendiente;
+        if (!reemplazados.contains(reemplazado.id))
             continue;
-        const int codigo = borrar(m_disco, absorbido.archivo);
+        const int codigo = borrar(m_disco, reemplazado.archivo);
         if (codigo == 0)
             continue;
-        qsizetype quien = titular.value(absorbido.id, -1);
-        for (qsizetype pasos = 0; quien >= 0 && absorbidos.contains(candidatos[quien].pendiente.id); ++pasos)
+        qsizetype quien = titular.value(reemplazado.id, -1);
+        for (qsizetype pasos = 0; quien >= 0 && reemplazados.contains(candidatos[quien].pendiente.id); ++pasos)
             quien = pasos < candidatos.size() ? titular.value(candidatos[quien].pendiente.id, -1) : -1;
         if (quien >= 0) {
-            candidatos[quien].pendiente.retenidos << Retenido{absorbido.archivo, absorbido.id};
+            candidatos[quien].pendiente.retenidos << Retenido{reemplazado.archivo, reemplazado.id};
             continue;
         }
-        revision.danados << Danado{absorbido.archivo,
+        revision.danados << Danado{reemplazado.archivo,
                                    QStringLiteral("sus líneas ya están en otro pedido guardado y no se puede borrar (%1)")
                                        .arg(platform::SystemErrorText(codigo)),
                                    QString(), QString()};
     }
     for (Candidato &candidato : candidatos) {
-        if (!absorbidos.contains(candidato.pendiente.id))
+        if (!reemplazados.contains(candidato.pendiente.id))
             revision.pendientes << std::move(candidato.pendiente);
     }
     if (revision.pendientes.isEmpty())
