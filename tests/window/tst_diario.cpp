@@ -57,16 +57,6 @@ void mostrar(TForm1 &ventana, const VigiaCajas &respuestas, int cajas)
         QCOMPARE(respuestas.cajas().size(), cajas);
 }
 
-QString memo(const TForm1 &ventana)
-{
-    return ventana.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
-}
-
-QString total(const TForm1 &ventana)
-{
-    return ventana.findChild<QLineEdit *>(QStringLiteral("ETotalPedido"))->text();
-}
-
 QStringList archivos(const QString &carpeta, const QString &patron)
 {
     return QDir(carpeta).entryList({patron}, QDir::Files, QDir::Name);
