@@ -1,3 +1,4 @@
+#include "DiarioDejado.h"
 #include "Exceptions.h"
 #include "FloatText.h"
 #include "Pedido.h"
@@ -258,12 +259,12 @@ void TestModeloPedido::restaurarDelMasAntiguo()
         {QStringLiteral("pedido-20250102-090000-000-200-001.diario"), {"0,1", "6,25"}},
     };
     for (const auto &[nombre, importes] : dejados) {
-        QByteArray datos = FormatoDiario::cabecera();
+        QList<Pedido::Linea> lineas;
         for (const QString &importe : importes)
-            datos += FormatoDiario::registro(Pedido::lineaDe(campos(nombre.mid(7, 8), importe)));
-        QFile archivo(QDir(carpeta.path()).filePath(nombre));
-        QVERIFY(archivo.open(QIODevice::WriteOnly));
-        QCOMPARE(archivo.write(datos), datos.size());
+            lineas << Pedido::lineaDe(campos(nombre.mid(7, 8), importe));
+        dejarDiario(QDir(carpeta.path()).filePath(nombre), lineas);
+        if (QTest::currentTestFailed())
+            return;
     }
 
     Pedido pedido(carpeta.path());

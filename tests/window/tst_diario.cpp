@@ -1,5 +1,6 @@
 #include "LineasDiario.h"
 
+#include "DiarioDejado.h"
 #include "DiarioPedido.h"
 #include "MemoPedido.h"
 #include "VigiaCajas.h"
@@ -124,14 +125,6 @@ QStringList lineasDe(const QString &memo)
 QString dejado(const QString &carpeta, int n)
 {
     return QDir(carpeta).filePath(QStringLiteral("pedido-20260101-000000-000-1-%1.diario").arg(n, 5, 10, QChar(u'0')));
-}
-
-void dejarDiario(const QString &ruta, const QList<DiarioPedido::Linea> &lineas, int version = FormatoDiario::Version)
-{
-    QByteArray datos = FormatoDiario::cabecera(version);
-    for (const DiarioPedido::Linea &linea : lineas)
-        datos += FormatoDiario::registro(linea);
-    escribirArchivo(ruta, datos);
 }
 
 // Makes a file immutable (chattr +i), or no longer; false where the file
