@@ -39,7 +39,6 @@ class DiarioPedido
 {
 public:
     using Linea = FormatoDiario::Linea;
-    using Lectura = FormatoDiario::Lectura;
 
     using Retenido = RevisionPedidos::Retenido;
     using Pendiente = RevisionPedidos::Pendiente;
