@@ -222,7 +222,10 @@ bool DiarioPedido::borrarArchivos()
     m_enArchivo = 0;
     m_reescribir = false;
     m_ruta.clear();
+    // The order is over: orders left behind that it neither restored nor set
+    // aside are free for the next window.
     m_reserva.soltar();
+    m_revision.ceder().soltar();
     return borrado;
 }
 
