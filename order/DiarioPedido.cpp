@@ -1,344 +1,26 @@
 #include "DiarioPedido.h"
 
-#include "DiskSync.h"
 #include "SystemError.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QHash>
-#include <QRandomGenerator>
-#include <QSet>
-#include <QStringDecoder>
-
-#include <algorithm>
-#include <array>
-#include <atomic>
-#include <cstdint>
-#include <optional>
 
 namespace {
-
-const QByteArray Formato = QByteArrayLiteral("ConsultarBombasAgua diario de pedido ");
-const QString PrefijoPedido = QStringLiteral("pedido");
-const QString PrefijoApartado = QStringLiteral("apartado");
-const QString PrefijoDanado = QStringLiteral("danado");
-const QString Extension = QStringLiteral(".diario");
-// A journal's first version, written whole before it takes the journal's name.
-const QString Nuevo = QStringLiteral(".nuevo");
-// Beside each journal of the program's first versions: the mark that its
-// window was running.
-const QString BloqueoAntiguo = QStringLiteral(".bloqueo");
-// Files are read in pieces of this size: a journal is never read whole.
-constexpr qsizetype Trozo = 64 * 1024;
 
 QString nativa(const QString &ruta)
 {
     return QDir::toNativeSeparators(ruta);
 }
 
-// Orders set aside are numbered, each one past the highest in the folder
-// ("apartado-n000012-<date>-..."): the number, not the time in the name,
-// tells which are the newest, whatever the clock did meanwhile. Names of the
-// program's earlier versions carry none (0).
-qint64 numeroApartado(QStringView nombre)
-{
-    const QStringView resto = nombre.sliced(PrefijoApartado.size());
-    if (!resto.startsWith(u"-n"))
-        return 0;
-    const qsizetype fin = resto.indexOf(u'-', 2);
-    bool numero = false;
-    const qint64 n = fin < 0 ? 0 : resto.sliced(2, fin - 2).toLongLong(&numero);
-    return numero && n > 0 ? n : 0;
-}
-
-// "su línea 2 está dañada", "sus líneas 2, 5 y 7 están dañadas".
-QString lineasDanadas(const QList<int> &numeros)
-{
-    if (numeros.size() == 1)
-        return QStringLiteral("su línea %1 está dañada").arg(numeros.front());
-    constexpr qsizetype Nombradas = 10;
-    QStringList lista;
-    for (qsizetype i = 0; i < qMin(numeros.size(), Nombradas); ++i)
-        lista << QString::number(numeros[i]);
-    const QString ultima = numeros.size() > Nombradas ? QStringLiteral("otras %1").arg(numeros.size() - Nombradas)
-                                                      : lista.takeLast();
-    return QStringLiteral("sus líneas %1 y %2 están dañadas").arg(lista.join(QStringLiteral(", ")), ultima);
-}
-
-std::uint32_t crc32(QByteArrayView datos)
-{
-    static const std::array<std::uint32_t, 256> tabla = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (const char byte : datos)
-        c = tabla[(c ^ static_cast<std::uint8_t>(byte)) & 0xFFu] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-// The data of a line and its check after its last tab: the data, when the
-// check is right.
-std::optional<QByteArrayView> comprobada(QByteArrayView linea)
-{
-    const qsizetype corte = linea.lastIndexOf('\t');
-    if (corte < 0)
-        return std::nullopt;
-    const QByteArrayView datos = linea.first(corte);
-    if (linea.sliced(corte + 1) != DiarioPedido::comprobacion(datos))
-        return std::nullopt;
-    return datos;
-}
-
-QByteArray idNuevo()
-{
-    std::array<quint32, 4> azar{};
-    QRandomGenerator::system()->fillRange(azar.data(), azar.size());
-    return QByteArray(reinterpret_cast<const char *>(azar.data()), sizeof(azar)).toHex();
-}
-
-bool esId(QByteArrayView id)
-{
-    return !id.isEmpty() && !id.contains(' ') && !id.contains('\t') && !id.contains('\n') && !id.contains('\r');
-}
-
-// Fields are separated by tabs and records by line feeds: neither may occur
-// inside a field. A UTF-16 code unit that is half of no character (a lone
-// surrogate, which UTF-8 cannot hold) is written by its number.
-QString escapar(const QString &texto)
-{
-    QString resultado;
-    resultado.reserve(texto.size());
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QChar c = texto[i];
-        if (c.isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate()) {
-            resultado += c;
-            resultado += texto[++i];
-            continue;
-        }
-        if (c.isSurrogate()) {
-            resultado += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
-            continue;
-        }
-        switch (c.unicode()) {
-        case u'\\': resultado += QStringLiteral("\\\\"); break;
-        case u'\t': resultado += QStringLiteral("\\t"); break;
-        case u'\n': resultado += QStringLiteral("\\n"); break;
-        case u'\r': resultado += QStringLiteral("\\r"); break;
-        default: resultado += c;
-        }
-    }
-    return resultado;
-}
-
-std::optional<QString> desescapar(QStringView texto)
-{
-    QString resultado;
-    resultado.reserve(texto.size());
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        if (texto[i] != u'\\') {
-            resultado += texto[i];
-            continue;
-        }
-        if (++i == texto.size())
-            return std::nullopt;
-        switch (texto[i].unicode()) {
-        case u'\\': resultado += u'\\'; break;
-        case u't': resultado += u'\t'; break;
-        case u'n': resultado += u'\n'; break;
-        case u'r': resultado += u'\r'; break;
-        case u'u': {
-            bool numero = false;
-            const QStringView cifras = texto.sliced(i + 1).first(qMin<qsizetype>(4, texto.size() - i - 1));
-            const uint codigo = cifras.size() == 4 ? cifras.toUInt(&numero, 16) : 0;
-            if (!numero || !QChar::isSurrogate(codigo) || cifras.startsWith(u'+') || cifras.startsWith(u'-'))
-                return std::nullopt;
-            resultado += QChar(char16_t(codigo));
-            i += 4;
-            break;
-        }
-        default: return std::nullopt;
-        }
-    }
-    return resultado;
-}
-
-std::optional<DiarioPedido::Linea> leerRegistro(QByteArrayView registro)
-{
-    const std::optional<QByteArrayView> datos = comprobada(registro);
-    if (!datos)
-        return std::nullopt;
-    // A record may begin with U+FEFF (a separator or text as typed):
-    // QString::fromUtf8 would take it for a byte order mark and drop it.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    const QString texto = utf8(*datos);
-    const QList<QStringView> campos = QStringView(texto).split(u'\t');
-    if (campos.size() != 3)
-        return std::nullopt;
-    const std::optional<QString> separador = desescapar(campos[0]);
-    const std::optional<QString> importe = desescapar(campos[1]);
-    const std::optional<QString> linea = desescapar(campos[2]);
-    if (!separador || separador->size() != 1 || !importe || !linea)
-        return std::nullopt;
-    return DiarioPedido::Linea{*linea, *importe, separador->front()};
-}
-
-QByteArray cabeceraDe(const QByteArray &id, const QList<QByteArray> &absorbidos, int version = DiarioPedido::Version)
-{
-    if (version == 1)
-        return Formato + '1' + '\n';
-    const QByteArray datos = Formato + QByteArray::number(version) + '\t' + id + '\t' + absorbidos.join(' ');
-    return datos + '\t' + DiarioPedido::comprobacion(datos) + '\n';
-}
-
-// Reads a journal as it comes, a piece at a time, line by line.
-class Lector
-{
-public:
-    explicit Lector(bool soloCabecera = false)
-        : m_soloCabecera(soloCabecera)
-    {
-    }
-
-    // False once nothing more needs reading.
-    bool dar(QByteArrayView trozo)
-    {
-        while (!trozo.isEmpty() && !listo()) {
-            const qsizetype fin = trozo.indexOf('\n');
-            if (fin < 0) {
-                m_resto += trozo;
-                return true;
-            }
-            if (m_resto.isEmpty()) {
-                linea(trozo.first(fin));
-            } else {
-                m_resto += trozo.first(fin);
-                linea(m_resto);
-                m_resto.clear();
-            }
-            trozo = trozo.sliced(fin + 1);
-        }
-        return !listo();
-    }
-
-    DiarioPedido::Lectura terminar(const QString &motivo = {})
-    {
-        if (!motivo.isEmpty())
-            fallar(motivo);
-        else if (!m_cabecera && m_lectura.motivo.isEmpty())
-            fallar(QStringLiteral("está cortado"));
-        m_lectura.ultimaRota = m_lectura.motivo.isEmpty() && !m_resto.isEmpty() && !m_soloCabecera;
-        return std::move(m_lectura);
-    }
-
-private:
-    bool listo() const { return !m_lectura.motivo.isEmpty() || (m_soloCabecera && m_cabecera); }
-
-    void fallar(const QString &motivo)
-    {
-        m_lectura.lineas.clear();
-        m_lectura.danadas.clear();
-        m_lectura.absorbidos.clear();
-        m_lectura.motivo = motivo;
-    }
-
-    void linea(QByteArrayView linea)
-    {
-        ++m_numero;
-        // A Windows editor's line end: a carriage return is never part of a
-        // line, which writes its own escaped.
-        if (linea.endsWith('\r'))
-            linea.chop(1);
-        if (m_cabecera) {
-            // A damaged line is named; the lines around it are read as usual.
-            if (const std::optional<DiarioPedido::Linea> leida = leerRegistro(linea))
-                m_lectura.lineas << *leida;
-            else
-                m_lectura.danadas << m_numero;
-            return;
-        }
-        m_cabecera = true;
-        if (!linea.startsWith(Formato)) {
-            fallar(QStringLiteral("no es un pedido guardado por este programa"));
-            return;
-        }
-        const QByteArrayView resto = linea.sliced(Formato.size());
-        const qsizetype tab = resto.indexOf('\t');
-        bool esNumero = false;
-        const int version = (tab < 0 ? resto : resto.first(tab)).toInt(&esNumero);
-        if (!esNumero || version < 1) {
-            fallar(QStringLiteral("no es un pedido guardado por este programa"));
-        } else if (version > DiarioPedido::Version) {
-            fallar(QStringLiteral("lo guardó una versión más nueva del programa"));
-        } else if (version == 1) {
-            if (tab >= 0)
-                fallar(QStringLiteral("su línea 1 está dañada"));
-        } else if (!cabeceraActual(linea)) {
-            fallar(QStringLiteral("su línea 1 está dañada"));
-        }
-    }
-
-    bool cabeceraActual(QByteArrayView linea)
-    {
-        const std::optional<QByteArrayView> datos = comprobada(linea);
-        if (!datos)
-            return false;
-        const QList<QByteArray> campos = datos->toByteArray().split('\t');
-        if (campos.size() != 3 || !esId(campos[1]))
-            return false;
-        m_lectura.id = campos[1];
-        for (const QByteArray &id : campos[2].split(' ')) {
-            if (!id.isEmpty())
-                m_lectura.absorbidos << id;
-        }
-        return true;
-    }
-
-    bool m_soloCabecera;
-    bool m_cabecera = false;
-    int m_numero = 0;
-    QByteArray m_resto;
-    DiarioPedido::Lectura m_lectura;
-};
-
-DiarioPedido::Lectura leerAbierto(platform::LockedFile &archivo, bool soloCabecera = false)
-{
-    Lector lector(soloCabecera);
-    QByteArray trozo(Trozo, Qt::Uninitialized);
-    for (;;) {
-        const qint64 leidos = archivo.read(trozo.data(), trozo.size());
-        if (leidos < 0)
-            return lector.terminar(QStringLiteral("no se puede leer (%1)").arg(platform::SystemErrorText(archivo.error())));
-        if (leidos == 0 || !lector.dar(QByteArrayView(trozo).first(leidos)))
-            return lector.terminar();
-    }
-}
-
-QString demasiadoGrande(qint64 tamano)
-{
-    return QStringLiteral("es demasiado grande para ser un pedido (%1 MB)").arg(tamano / (1024 * 1024));
-}
-
-const QString NoEsArchivo = QStringLiteral("no es un archivo normal");
-
-// Windows of one process started within the same millisecond still get
-// journals of their own, and each new journal of a window a name of its own.
-std::atomic_int creados = 0;
-
 } // namespace
 
 DiarioPedido::DiarioPedido(QString carpeta, Gancho gancho, Reloj reloj)
     : m_carpeta(std::move(carpeta))
-    , m_gancho(std::move(gancho))
+    , m_disco(m_carpeta, FormatoDiario::Nuevo, ganchoDe(std::move(gancho)))
     , m_reloj(std::move(reloj))
     , m_sello(QStringLiteral("%1-%2").arg(marcaDeTiempo()).arg(QCoreApplication::applicationPid()))
+    , m_revision(m_disco, m_sello, m_reloj)
 {
 }
 
@@ -349,27 +31,23 @@ QString DiarioPedido::marcaDeTiempo() const
     return (m_reloj ? m_reloj() : QDateTime::currentDateTime()).toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
 }
 
-QByteArray DiarioPedido::cabecera(int version)
+// The journal's steps, as the tests name them, for the folder's own.
+platform::DurableFolder::StepHook DiarioPedido::ganchoDe(Gancho gancho)
 {
-    return cabeceraDe(idNuevo(), {}, version);
-}
-
-QByteArray DiarioPedido::comprobacion(QByteArrayView datos)
-{
-    return QByteArray::number(crc32(datos), 16).rightJustified(8, '0');
-}
-
-QByteArray DiarioPedido::registro(const Linea &linea)
-{
-    const QByteArray datos = (escapar(QString(linea.separador)) + u'\t' + escapar(linea.importe) + u'\t'
-                              + escapar(linea.texto))
-                                 .toUtf8();
-    return datos + '\t' + comprobacion(datos) + '\n';
-}
-
-int DiarioPedido::paso(Paso paso) const
-{
-    return m_gancho ? m_gancho(paso) : 0;
+    if (!gancho)
+        return {};
+    return [gancho = std::move(gancho)](platform::DurableFolder::Step paso) {
+        switch (paso) {
+        case platform::DurableFolder::Step::Create: return gancho(Paso::Crear);
+        case platform::DurableFolder::Step::Write: return gancho(Paso::Escribir);
+        case platform::DurableFolder::Step::Sync: return gancho(Paso::Sincronizar);
+        case platform::DurableFolder::Step::Rename: return gancho(Paso::Renombrar);
+        case platform::DurableFolder::Step::SyncFolder: return gancho(Paso::SincronizarCarpeta);
+        case platform::DurableFolder::Step::Remove: return gancho(Paso::Borrar);
+        case platform::DurableFolder::Step::MakeFolder: return gancho(Paso::CrearCarpeta);
+        }
+        return 0;
+    };
 }
 
 bool DiarioPedido::fallar(const QString &motivo)
@@ -385,13 +63,12 @@ bool DiarioPedido::fallarSistema(int codigo)
 
 QString DiarioPedido::nombreNuevo(const QString &prefijo)
 {
-    return QDir(m_carpeta).filePath(
-        QStringLiteral("%1-%2-%3%4").arg(prefijo, m_sello).arg(++creados, 3, 10, QChar(u'0')).arg(Extension));
+    return FormatoDiario::nombreNuevo(m_carpeta, prefijo, m_sello);
 }
 
 bool DiarioPedido::anotar(const Linea &linea)
 {
-    m_lineas += registro(linea);
+    m_lineas += FormatoDiario::registro(linea);
     return guardar();
 }
 
@@ -409,26 +86,12 @@ bool DiarioPedido::quitar(qsizetype indice)
         return fallar(QStringLiteral("el pedido no tiene la línea %1").arg(indice + 1));
     m_lineas.remove(inicio, fin + 1 - inicio);
     if (m_lineas.isEmpty())
-        return terminar();
+        return borrarArchivos();
     // Appending cannot take a line out: the whole order is written anew.
     m_reescribir = true;
     return guardar();
 }
 
-int DiarioPedido::escribirYSincronizar(platform::LockedFile &archivo, QByteArrayView datos) const
-{
-    int codigo = paso(Paso::Escribir);
-    if (codigo == 0 && !archivo.write(datos))
-        codigo = archivo.error();
-    if (codigo == 0)
-        codigo = paso(Paso::Sincronizar);
-    if (codigo == 0 && !archivo.sync())
-        codigo = archivo.error();
-    return codigo;
-}
-
-// The file is written without a buffer of the program's: a line goes to the
-// system in one write, and the sync then waits for the disk.
 bool DiarioPedido::guardar()
 {
     m_aviso.clear();
@@ -444,14 +107,14 @@ bool DiarioPedido::guardar()
     }
     if (!m_archivo.isOpen() || m_reescribir)
         return reescribir();
-    if (const int codigo = escribirYSincronizar(m_archivo, QByteArrayView(m_lineas).sliced(m_enArchivo)); codigo != 0) {
+    if (const int codigo = m_disco.append(m_archivo, QByteArrayView(m_lineas).sliced(m_enArchivo)); codigo != 0) {
         // Part of it may have reached the file: a new journal holds it all.
         m_reescribir = true;
         return fallarSistema(codigo);
     }
     m_enArchivo = m_lineas.size();
     m_error.clear();
-    (void)retirar();
+    (void)borrarReemplazados();
     return true;
 }
 
@@ -459,25 +122,22 @@ bool DiarioPedido::guardar()
 // window's journal so far and of the journals it took over.
 bool DiarioPedido::reescribir()
 {
-    int carpeta = paso(Paso::CrearCarpeta);
-    if (carpeta == 0)
-        carpeta = platform::MakeFolder(m_carpeta);
-    if (carpeta != 0)
+    if (const int carpeta = m_disco.make(); carpeta != 0)
         return fallar(QStringLiteral("no se puede crear la carpeta: %1").arg(platform::SystemErrorText(carpeta)));
-    QList<QByteArray> absorbidos;
-    for (const Absorbido &absorbido : m_absorbidos)
-        absorbidos << absorbido.id;
+    QList<QByteArray> reemplazados;
+    for (const Reemplazado &reemplazado : m_reemplazados)
+        reemplazados << reemplazado.id;
     // This window's journal so far, or the one that went from the disk: if it
     // is only under another name, it is not offered again beside this one.
     if (!m_id.isEmpty())
-        absorbidos << m_id;
-    const QString ruta = nombreNuevo(PrefijoPedido);
-    const QByteArray id = idNuevo();
+        reemplazados << m_id;
+    const QString ruta = nombreNuevo(FormatoDiario::PrefijoPedido);
+    const QByteArray id = FormatoDiario::idNuevo();
     platform::LockedFile nuevo;
-    if (!escribirEntero(ruta, cabeceraDe(id, absorbidos) + m_lineas, nuevo))
+    if (!escribirEntero(ruta, FormatoDiario::cabecera(id, reemplazados) + m_lineas, nuevo))
         return false;
     if (m_archivo.isOpen())
-        m_absorbidos.push_back({m_ruta, m_id, std::move(m_archivo)});
+        m_reemplazados.push_back({m_ruta, m_id, std::move(m_archivo)});
     m_archivo = std::move(nuevo);
     m_ruta = ruta;
     m_id = id;
@@ -489,7 +149,7 @@ bool DiarioPedido::reescribir()
     m_error.clear();
     if (!m_avisoPendiente.isEmpty())
         avisar(std::exchange(m_avisoPendiente, QString()));
-    (void)retirar();
+    (void)borrarReemplazados();
     return true;
 }
 
@@ -498,64 +158,23 @@ void DiarioPedido::avisar(const QString &texto)
     m_aviso += (m_aviso.isEmpty() ? QString() : QStringLiteral("\n\n")) + texto;
 }
 
-// The file appears whole under its name, on the disk, or not at all.
+// The file appears whole under its name, on the disk, or not at all; a
+// first version left by a stop on the way is removed by the next start.
 bool DiarioPedido::escribirEntero(const QString &ruta, const QByteArray &datos, platform::LockedFile &salida)
 {
-    const QString primera = ruta + Nuevo;
-    int codigo = paso(Paso::Crear);
-    if (codigo == 0 && !salida.create(primera))
-        codigo = salida.error();
-    if (codigo != 0)
+    if (const int codigo = m_disco.writeWhole(ruta, datos, salida); codigo != 0)
         return fallarSistema(codigo);
-    codigo = escribirYSincronizar(salida, datos);
-    if (codigo == 0)
-        codigo = paso(Paso::Renombrar);
-    if (codigo == 0)
-        codigo = platform::RenameFile(primera, ruta);
-    if (codigo != 0) {
-        // Never shown as a journal: the next start removes it if this fails.
-        (void)platform::RemoveFile(primera);
-        salida.close();
-        return fallarSistema(codigo);
-    }
-    codigo = sincronizarCarpeta();
-    if (codigo != 0) {
-        (void)platform::RemoveFile(ruta);
-        salida.close();
-        return fallarSistema(codigo);
-    }
     return true;
-}
-
-int DiarioPedido::borrar(const QString &ruta)
-{
-    int codigo = paso(Paso::Borrar);
-    if (codigo == 0)
-        codigo = platform::RemoveFile(ruta);
-    // Gone already (its folder removed from outside the program): as good.
-    if (codigo != 0 && !QFileInfo(ruta).exists() && !QFileInfo(ruta).isSymLink())
-        codigo = 0;
-    if (codigo == 0)
-        (void)platform::RemoveFile(ruta + BloqueoAntiguo);
-    return codigo;
-}
-
-int DiarioPedido::sincronizarCarpeta() const
-{
-    int codigo = paso(Paso::SincronizarCarpeta);
-    if (codigo == 0)
-        codigo = platform::SyncFolder(m_carpeta);
-    return platform::FolderSyncUnsupported(codigo) ? 0 : codigo;
 }
 
 // Removes the journals whose lines this window's journal holds. One that
 // cannot be removed stays reserved, and is tried again at the next save.
-bool DiarioPedido::retirar()
+bool DiarioPedido::borrarReemplazados()
 {
     bool todos = true;
     bool alguno = false;
-    for (auto it = m_absorbidos.begin(); it != m_absorbidos.end();) {
-        if (const int codigo = borrar(it->ruta); codigo != 0) {
+    for (auto it = m_reemplazados.begin(); it != m_reemplazados.end();) {
+        if (const int codigo = RevisionPedidos::borrar(m_disco, it->ruta); codigo != 0) {
             const QString razon = platform::SystemErrorText(codigo);
             fallar(QStringLiteral("no se puede borrar %1 (%2)").arg(nativa(it->ruta), razon));
             if (!it->avisado) {
@@ -569,42 +188,33 @@ bool DiarioPedido::retirar()
             continue;
         }
         alguno = true;
-        it = m_absorbidos.erase(it);
+        it = m_reemplazados.erase(it);
     }
     // Removed but not yet on the disk, a journal would come back beside the
     // one that names it: the next start removes it again.
     if (alguno)
-        (void)sincronizarCarpeta();
-    if (m_absorbidos.empty())
-        soltarCarpeta();
+        (void)m_disco.sync();
+    if (m_reemplazados.empty())
+        m_reserva.soltar();
     return todos;
 }
 
-void DiarioPedido::soltarCarpeta()
-{
-    for (const Absorbido &absorbido : m_absorbidos) {
-        if (!absorbido.propio.isOpen())
-            return;
-    }
-    m_carpetaReservada.close();
-}
-
-bool DiarioPedido::terminar()
+bool DiarioPedido::borrarArchivos()
 {
     // The journals it took over go first: while one of them is there, the
     // journal that holds their lines must stay, or they would be offered again.
-    if (!retirar()) {
+    if (!borrarReemplazados()) {
         m_archivo.close();
         return false;
     }
     bool borrado = true;
     if (m_archivo.isOpen()) {
         // Removed while still held: no other window can take it meanwhile.
-        if (const int codigo = borrar(m_ruta); codigo != 0)
+        if (const int codigo = RevisionPedidos::borrar(m_disco, m_ruta); codigo != 0)
             borrado = fallar(QStringLiteral("no se puede borrar %1 (%2)")
                                  .arg(QDir::toNativeSeparators(m_ruta), platform::SystemErrorText(codigo)));
         else
-            (void)sincronizarCarpeta();
+            (void)m_disco.sync();
         m_archivo.close();
     }
     m_id.clear();
@@ -612,287 +222,45 @@ bool DiarioPedido::terminar()
     m_enArchivo = 0;
     m_reescribir = false;
     m_ruta.clear();
-    m_carpetaReservada.close();
+    // The order is over: orders left behind that it neither restored nor set
+    // aside are free for the next window.
+    m_reserva.soltar();
+    m_revision.ceder().soltar();
     return borrado;
 }
 
-// The file as it was, copied aside: its lines that cannot be read are not
-// lost to whoever can mend them by hand.
-DiarioPedido::Danado DiarioPedido::copiarDanado(const QString &ruta, const QString &motivo)
-{
-    const QFileInfo info(ruta);
-    const QString destino = info.dir().filePath(PrefijoDanado + u'-' + marcaDeTiempo() + u'-' + info.fileName());
-    QFile copia(ruta);
-    if (copia.copy(destino))
-        return Danado{ruta, motivo, destino, QString(), true};
-    return Danado{ruta, motivo, QString(), copia.errorString(), false};
-}
-
-DiarioPedido::Danado DiarioPedido::apartarDanado(const QString &ruta, const QString &motivo)
-{
-    const QFileInfo info(ruta);
-    const QString destino = info.dir().filePath(PrefijoDanado + u'-' + marcaDeTiempo() + u'-' + info.fileName());
-    int codigo = platform::RenameFile(ruta, destino);
-    if (codigo == 0) {
-        (void)platform::RemoveFile(ruta + BloqueoAntiguo);
-        codigo = sincronizarCarpeta();
-    }
-    if (codigo != 0)
-        return Danado{ruta, motivo, QString(), platform::SystemErrorText(codigo)};
-    return Danado{ruta, motivo, destino, QString()};
-}
-
-DiarioPedido::Revision DiarioPedido::revisar()
-{
-    Revision revision;
-    const QDir carpeta(m_carpeta);
-    if (!carpeta.exists())
-        return revision;
-    // Another window is offering or restoring the orders left behind. Where
-    // the folder cannot be locked at all, they are offered all the same.
-    if (!m_carpetaReservada.isOpen() && m_carpetaReservada.lockFolder(m_carpeta) == platform::LockedFile::Opened::HeldElsewhere)
-        return revision;
-
-    // Every entry, whatever it is: a link, a FIFO or a folder under a
-    // journal's name is told, never skipped.
-    const QStringList nombres = carpeta.entryList({PrefijoPedido + u'*', PrefijoApartado + u'*'},
-                                                  QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                                                  QDir::Name);
-    QSet<QByteArray> absorbidos;
-    const auto tomarCabecera = [&absorbidos](const QString &ruta) {
-        platform::LockedFile archivo;
-        if (archivo.openExisting(ruta, TamanoMaximo, platform::LockedFile::Locking::None) != platform::LockedFile::Opened::Yes)
-            return;
-        const Lectura lectura = leerAbierto(archivo, true);
-        if (lectura.motivo.isEmpty())
-            absorbidos.unite(QSet<QByteArray>(lectura.absorbidos.begin(), lectura.absorbidos.end()));
-    };
-    struct Candidato
-    {
-        Pendiente pendiente;
-        QList<QByteArray> absorbidos;
-    };
-    QList<Candidato> candidatos;
-    for (const QString &nombre : nombres) {
-        const QString ruta = carpeta.filePath(nombre);
-        const bool esNuevo = nombre.endsWith(Extension + Nuevo);
-        if (nombre.startsWith(PrefijoApartado) && !esNuevo) {
-            if (nombre.endsWith(Extension))
-                tomarCabecera(ruta);
-            continue;
-        }
-        if ((!esNuevo && !nombre.endsWith(Extension)) || ruta == m_ruta)
-            continue;
-        if (std::any_of(m_absorbidos.begin(), m_absorbidos.end(), [&ruta](const Absorbido &a) { return a.ruta == ruta; }))
-            continue;
-        platform::LockedFile archivo;
-        const platform::LockedFile::Opened abierto = archivo.openExisting(ruta, TamanoMaximo);
-        if (esNuevo) {
-            // A window stopped while writing a journal (or a file of orders
-            // set aside) left only its first version: the files it was to
-            // take the place of are still there.
-            if (abierto == platform::LockedFile::Opened::Yes)
-                (void)platform::RemoveFile(ruta);
-            continue;
-        }
-        switch (abierto) {
-        case platform::LockedFile::Opened::NotOwned:
-            // Another user's, in a folder they share: neither offered nor told.
-            continue;
-        case platform::LockedFile::Opened::HeldElsewhere:
-            // A running window's journal: the journals it names stay its own.
-            tomarCabecera(ruta);
-            continue;
-        case platform::LockedFile::Opened::NotRegular:
-            revision.danados << apartarDanado(ruta, NoEsArchivo);
-            continue;
-        case platform::LockedFile::Opened::TooLarge:
-            revision.danados << apartarDanado(ruta, demasiadoGrande(archivo.size()));
-            continue;
-        case platform::LockedFile::Opened::Failed:
-            revision.danados << Danado{ruta,
-                                       QStringLiteral("no se puede abrir (%1)").arg(platform::SystemErrorText(archivo.error())),
-                                       QString(), QString()};
-            continue;
-        case platform::LockedFile::Opened::Yes:
-            break;
-        }
-        Lectura lectura = leerAbierto(archivo);
-        archivo.close();
-        if (lectura.motivo.isEmpty() && lectura.lineas.isEmpty() && !lectura.danadas.isEmpty())
-            lectura.motivo = lineasDanadas(lectura.danadas);
-        if (!lectura.motivo.isEmpty()) {
-            revision.danados << apartarDanado(ruta, lectura.motivo);
-        } else if (lectura.lineas.isEmpty()) {
-            (void)borrar(ruta);
-        } else {
-            if (!lectura.danadas.isEmpty()) {
-                // Its damaged lines would go with the file once its order is
-                // taken: without a copy of it aside, it stays where it is.
-                const Danado danado = copiarDanado(ruta, lineasDanadas(lectura.danadas));
-                revision.danados << danado;
-                if (!danado.enParte)
-                    continue;
-            }
-            absorbidos.unite(QSet<QByteArray>(lectura.absorbidos.begin(), lectura.absorbidos.end()));
-            const QByteArray id = lectura.id.isEmpty() ? nombre.toUtf8() : lectura.id;
-            candidatos << Candidato{Pendiente{ruta, id, std::move(lectura.lineas), {}}, std::move(lectura.absorbidos)};
-        }
-    }
-
-    // A journal whose lines another one took over: the program stopped
-    // before it was removed. Its lines are offered in the other one only.
-    // One that cannot be removed goes with the order left behind that holds
-    // its lines (through the journals between), to be removed once that
-    // order is taken; held by none (a running window's order, or one set
-    // aside, holds them), it is told.
-    QHash<QByteArray, qsizetype> titular;
-    for (qsizetype i = 0; i < candidatos.size(); ++i) {
-        for (const QByteArray &id : std::as_const(candidatos[i].absorbidos))
-            titular.insert(id, i);
-    }
-    for (qsizetype i = 0; i < candidatos.size(); ++i) {
-        const Pendiente &absorbido = candidatos[i].pendiente;
-        if (!absorbidos.contains(absorbido.id))
-            continue;
-        const int codigo = borrar(absorbido.archivo);
-        if (codigo == 0)
-            continue;
-        qsizetype quien = titular.value(absorbido.id, -1);
-        for (qsizetype pasos = 0; quien >= 0 && absorbidos.contains(candidatos[quien].pendiente.id); ++pasos)
-            quien = pasos < candidatos.size() ? titular.value(candidatos[quien].pendiente.id, -1) : -1;
-        if (quien >= 0) {
-            candidatos[quien].pendiente.retenidos << Retenido{absorbido.archivo, absorbido.id};
-            continue;
-        }
-        revision.danados << Danado{absorbido.archivo,
-                                   QStringLiteral("sus líneas ya están en otro pedido guardado y no se puede borrar (%1)")
-                                       .arg(platform::SystemErrorText(codigo)),
-                                   QString(), QString()};
-    }
-    for (Candidato &candidato : candidatos) {
-        if (!absorbidos.contains(candidato.pendiente.id))
-            revision.pendientes << std::move(candidato.pendiente);
-    }
-    if (revision.pendientes.isEmpty())
-        soltarCarpeta();
-    return revision;
-}
-
-bool DiarioPedido::adoptar(const QList<Pendiente> &pendientes)
+bool DiarioPedido::restaurar(const QList<Pendiente> &pendientes)
 {
     if (pendientes.isEmpty())
         return true;
     for (const Pendiente &pendiente : pendientes) {
         for (const Linea &linea : pendiente.lineas)
-            m_lineas += registro(linea);
-        m_absorbidos.push_back({pendiente.archivo, pendiente.id, {}});
+            m_lineas += FormatoDiario::registro(linea);
+        m_reemplazados.push_back({pendiente.archivo, pendiente.id, {}});
         for (const Retenido &retenido : pendiente.retenidos)
-            m_absorbidos.push_back({retenido.archivo, retenido.id, {}});
+            m_reemplazados.push_back({retenido.archivo, retenido.id, {}});
     }
+    // Held by the review until now, unless this journal holds it already.
+    if (ReservaCarpeta reserva = m_revision.ceder(); reserva.tomada())
+        m_reserva = std::move(reserva);
     m_reescribir = true;
     return guardar();
 }
 
-QString DiarioPedido::nombreApartado() const
+DiarioPedido::Revision DiarioPedido::revisar()
 {
-    qint64 ultimo = 0;
-    for (const QString &nombre :
-         QDir(m_carpeta).entryList({PrefijoApartado + u'*'}, QDir::AllEntries | QDir::System | QDir::Hidden))
-        ultimo = qMax(ultimo, numeroApartado(nombre));
-    return QStringLiteral("%1-n%2-%3").arg(PrefijoApartado).arg(ultimo + 1, 6, 10, QChar(u'0')).arg(marcaDeTiempo());
+    QStringList propios;
+    if (!m_ruta.isEmpty())
+        propios << m_ruta;
+    for (const Reemplazado &reemplazado : m_reemplazados)
+        propios << reemplazado.ruta;
+    return m_revision.revisar(propios, m_reserva.tomada());
 }
 
 bool DiarioPedido::apartar(const QList<Pendiente> &pendientes)
 {
-    bool apartados = true;
-    QString nuevo;
-    if (pendientes.size() == 1 && pendientes.front().retenidos.isEmpty()) {
-        const QFileInfo info(pendientes.front().archivo);
-        const QString destino = QDir(m_carpeta).filePath(nombreApartado() + u'-' + info.fileName());
-        int codigo = paso(Paso::Renombrar);
-        if (codigo == 0)
-            codigo = platform::RenameFile(info.filePath(), destino);
-        if (codigo == 0) {
-            nuevo = destino;
-            (void)platform::RemoveFile(info.filePath() + BloqueoAntiguo);
-            (void)sincronizarCarpeta();
-        } else {
-            apartados = fallarSistema(codigo);
-        }
-    } else if (!pendientes.isEmpty()) {
-        // Several orders set aside at once are kept in one file, oldest
-        // first, so that the newest orders set aside keep them all. It names
-        // every journal whose lines it holds, those that could not be removed
-        // before too: none of them is offered again.
-        QList<QByteArray> ids;
-        QByteArray lineas;
-        for (const Pendiente &pendiente : pendientes) {
-            ids << pendiente.id;
-            for (const Retenido &retenido : pendiente.retenidos)
-                ids << retenido.id;
-            for (const Linea &linea : pendiente.lineas)
-                lineas += registro(linea);
-        }
-        platform::LockedFile apartado;
-        nuevo = nombreNuevo(nombreApartado());
-        apartados = escribirEntero(nuevo, cabeceraDe(idNuevo(), ids) + lineas, apartado);
-        apartado.close();
-        for (const Pendiente &pendiente : pendientes) {
-            if (!apartados)
-                break;
-            if (const int codigo = borrar(pendiente.archivo); codigo != 0)
-                apartados = fallar(QStringLiteral("no se puede borrar %1 (%2)")
-                                       .arg(QDir::toNativeSeparators(pendiente.archivo), platform::SystemErrorText(codigo)));
-            for (const Retenido &retenido : pendiente.retenidos)
-                (void)borrar(retenido.archivo);
-        }
-        if (apartados)
-            (void)sincronizarCarpeta();
-    }
-    soltarCarpeta();
-    podarApartados(apartados ? nuevo : QString());
-    return apartados;
+    if (!m_revision.apartar(pendientes))
+        return fallar(m_revision.error());
+    return true;
 }
 
-// One that cannot be removed is tried again the next time.
-void DiarioPedido::podarApartados(const QString &nuevo)
-{
-    const QDir carpeta(m_carpeta);
-    QStringList guardados = carpeta.entryList({PrefijoApartado + u'*' + Extension}, QDir::Files);
-    // The order just set aside is kept whatever its number.
-    guardados.removeOne(QFileInfo(nuevo).fileName());
-    std::sort(guardados.begin(), guardados.end(), [](const QString &a, const QString &b) {
-        const qint64 na = numeroApartado(a);
-        const qint64 nb = numeroApartado(b);
-        return na != nb ? na < nb : a < b;
-    });
-    const qsizetype guardar = ApartadosGuardados - (nuevo.isEmpty() ? 0 : 1);
-    while (guardados.size() > guardar)
-        (void)platform::RemoveFile(carpeta.filePath(guardados.takeFirst()));
-}
-
-DiarioPedido::Lectura DiarioPedido::leer(const QString &archivo)
-{
-    platform::LockedFile abierto;
-    switch (abierto.openExisting(archivo, TamanoMaximo, platform::LockedFile::Locking::None)) {
-    case platform::LockedFile::Opened::Yes:
-        return leerAbierto(abierto);
-    case platform::LockedFile::Opened::NotRegular:
-        return Lector().terminar(NoEsArchivo);
-    case platform::LockedFile::Opened::TooLarge:
-        return Lector().terminar(demasiadoGrande(abierto.size()));
-    case platform::LockedFile::Opened::HeldElsewhere:
-    case platform::LockedFile::Opened::NotOwned:
-    case platform::LockedFile::Opened::Failed:
-        break;
-    }
-    return Lector().terminar(QStringLiteral("no se puede abrir (%1)").arg(platform::SystemErrorText(abierto.error())));
-}
-
-DiarioPedido::Lectura DiarioPedido::leerBytes(QByteArrayView datos)
-{
-    Lector lector;
-    lector.dar(datos);
-    return lector.terminar();
-}

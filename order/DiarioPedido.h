@@ -1,10 +1,12 @@
 #pragma once
 
+#include "DurableFolder.h"
+#include "FormatoDiario.h"
 #include "LockedFile.h"
+#include "ReservaCarpeta.h"
+#include "RevisionPedidos.h"
 
 #include <QByteArray>
-#include <QByteArrayView>
-#include <QChar>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -22,20 +24,11 @@
 // A journal belongs to a running window while its process holds the
 // system's lock on the file (platform::LockedFile): the system drops the
 // lock with the process, however it ends, so a file nobody holds is an
-// order left behind. Leftovers are taken only under the lock of the whole
-// folder, which a window keeps from reviewing them until every one it took
-// is gone: two windows never offer the same order.
+// order left behind. Leftovers are taken only under the folder's
+// reservation (RevisionPedidos), which the journal that restores them takes
+// over until every one it took is gone: two windows never offer the same order.
 //
-// The file is UTF-8 text: a first line naming the format and its version,
-// the journal's own identifier and the identifiers of the journals whose
-// lines it took over, then one line per order line. Every line is ended by
-// a line feed (the end mark) and carries its own CRC-32 (the check). A last
-// line without its end mark was being written when the program stopped: it
-// is dropped, never read. A line whose check is wrong is named and left out,
-// the lines around it read as usual; a carriage return before a line feed
-// (a Windows editor's line end) is read as part of the end mark. Journals of
-// the first version have a first line without identifiers; their file name
-// stands for their identifier.
+// The files' names and what they hold are FormatoDiario's.
 //
 // Taking lines over from other journals (restoring, setting several orders
 // aside) writes the new journal whole and sends it to the disk before the
@@ -45,64 +38,12 @@
 class DiarioPedido
 {
 public:
-    // One order line as it was added: the memo's line, the amount text read
-    // into the total, and the decimal separator it was read with.
-    struct Linea
-    {
-        QString texto;
-        QString importe;
-        QChar separador;
-        friend bool operator==(const Linea &, const Linea &) = default;
-    };
+    using Linea = FormatoDiario::Linea;
 
-    // What a journal file holds. A reason is given when it cannot be read.
-    struct Lectura
-    {
-        QList<Linea> lineas;
-        // A last line cut short while it was being written.
-        bool ultimaRota = false;
-        QString motivo;
-        // The numbers of the lines (the first line is 1) that cannot be read.
-        QList<int> danadas;
-        // Empty in the first version's journals.
-        QByteArray id;
-        QList<QByteArray> absorbidos;
-    };
-
-    // A journal whose lines an order left behind holds, which could not be
-    // removed: it goes with the order, to be removed once the order is taken.
-    struct Retenido
-    {
-        QString archivo;
-        QByteArray id;
-    };
-
-    // An order that a window no longer running left behind.
-    struct Pendiente
-    {
-        QString archivo;
-        QByteArray id;
-        QList<Linea> lineas;
-        QList<Retenido> retenidos;
-    };
-
-    // A file that could not be read, and where it was moved; when it could
-    // not be moved, why. When only some of its lines are damaged, the others
-    // are offered (enParte) once a copy of the file as it was is kept aside.
-    struct Danado
-    {
-        QString archivo;
-        QString motivo;
-        QString apartadoEn;
-        QString sinApartar;
-        bool enParte = false;
-    };
-
-    struct Revision
-    {
-        QList<Pendiente> pendientes;
-        QList<Danado> danados;
-    };
+    using Retenido = RevisionPedidos::Retenido;
+    using Pendiente = RevisionPedidos::Pendiente;
+    using Danado = RevisionPedidos::Danado;
+    using Revision = RevisionPedidos::Revision;
 
     // The steps that reach the disk, in the order a journal takes them.
     enum class Paso { Crear, Escribir, Sincronizar, Renombrar, SincronizarCarpeta, Borrar, CrearCarpeta };
@@ -112,12 +53,7 @@ public:
     // The local time that names new files; the system's clock by default.
     using Reloj = std::function<QDateTime()>;
 
-    static constexpr int Version = 2;
-    // Orders the user chose not to restore: the newest ones are kept.
-    static constexpr int ApartadosGuardados = 5;
-    // Far above any real order (a line takes about a hundred bytes): a
-    // larger file is not an order, and is not read.
-    static constexpr qint64 TamanoMaximo = 10 * 1024 * 1024;
+    static constexpr int ApartadosGuardados = RevisionPedidos::ApartadosGuardados;
 
     explicit DiarioPedido(QString carpeta, Gancho gancho = {}, Reloj reloj = {});
     ~DiarioPedido();
@@ -146,33 +82,26 @@ public:
     // The order ended normally: its journal goes, and the journals it took
     // over. False, with error(), when one of them cannot be removed; the
     // order is then kept to be offered again.
-    [[nodiscard]] bool terminar();
+    [[nodiscard]] bool borrarArchivos();
 
-    // The orders left by windows no longer running, oldest first. Files that
-    // cannot be read are moved aside. The pending ones stay reserved to this
-    // window until restored or set aside. Nothing when another window is
-    // reviewing or restoring them.
+    // The orders left by windows no longer running, oldest first, as
+    // RevisionPedidos finds them. The pending ones stay reserved to this
+    // window until restored or set aside.
     [[nodiscard]] Revision revisar();
     // The pending orders' lines follow this window's lines, in the order
-    // given, in one journal. False, with error(), when it cannot be written:
-    // then, as for anotar(), the next line tries again, and the pending
-    // orders' files stay reserved to this window until then.
-    [[nodiscard]] bool adoptar(const QList<Pendiente> &pendientes);
-    // Keeps the pending orders beside the others under a dated name, in one
-    // file when there are several. False, with error(), when they could not
-    // be moved: they stay where they were, to be offered again.
+    // given, in one journal, which takes their reservation over until their
+    // files are gone. False, with error(), when it cannot be written: then,
+    // as for anotar(), the next line tries again, and the pending orders'
+    // files stay reserved to this window until then.
+    [[nodiscard]] bool restaurar(const QList<Pendiente> &pendientes);
+    // Keeps the pending orders aside (RevisionPedidos::apartar). False, with
+    // error(), when they could not be moved: they stay where they were, to
+    // be offered again.
     [[nodiscard]] bool apartar(const QList<Pendiente> &pendientes);
-
-    [[nodiscard]] static Lectura leer(const QString &archivo);
-    [[nodiscard]] static Lectura leerBytes(QByteArrayView datos);
-    [[nodiscard]] static QByteArray cabecera(int version = Version);
-    [[nodiscard]] static QByteArray registro(const Linea &linea);
-    // The check that ends a line, after its last tab: of the data before it.
-    [[nodiscard]] static QByteArray comprobacion(QByteArrayView datos);
 
 private:
     // A journal whose lines this window's journal holds, still to be removed.
-    struct Absorbido
+    struct Reemplazado
     {
         QString ruta;
         QByteArray id;
@@ -182,31 +111,19 @@ private:
         bool avisado = false;
     };
 
-    [[nodiscard]] int paso(Paso paso) const;
+    [[nodiscard]] static platform::DurableFolder::StepHook ganchoDe(Gancho gancho);
     bool fallar(const QString &motivo);
     bool fallarSistema(int codigo);
-    // 0, or the system's error code.
-    [[nodiscard]] int escribirYSincronizar(platform::LockedFile &archivo, QByteArrayView datos) const;
     [[nodiscard]] bool guardar();
     [[nodiscard]] bool reescribir();
     [[nodiscard]] bool escribirEntero(const QString &ruta, const QByteArray &datos, platform::LockedFile &salida);
-    [[nodiscard]] bool retirar();
-    [[nodiscard]] int borrar(const QString &ruta);
-    // 0, or the system's error code; a folder its file system cannot sync
-    // counts as synced, the files' own syncs being all there is.
-    [[nodiscard]] int sincronizarCarpeta() const;
+    [[nodiscard]] bool borrarReemplazados();
     [[nodiscard]] QString marcaDeTiempo() const;
-    // Keeps the newest orders set aside, never the one just set aside.
-    void podarApartados(const QString &nuevo);
-    [[nodiscard]] QString nombreApartado() const;
     [[nodiscard]] QString nombreNuevo(const QString &prefijo);
-    [[nodiscard]] Danado apartarDanado(const QString &ruta, const QString &motivo);
-    [[nodiscard]] Danado copiarDanado(const QString &ruta, const QString &motivo);
     void avisar(const QString &texto);
-    void soltarCarpeta();
 
     QString m_carpeta;
-    Gancho m_gancho;
+    platform::DurableFolder m_disco;
     Reloj m_reloj;
     // Names this window's files: its start and its process.
     QString m_sello;
@@ -223,8 +140,11 @@ private:
     // The journal's end is not known to be whole, or its first line must
     // name new journals: the next save writes a new journal.
     bool m_reescribir = false;
-    std::vector<Absorbido> m_absorbidos;
-    platform::LockedFile m_carpetaReservada;
+    std::vector<Reemplazado> m_reemplazados;
+    RevisionPedidos m_revision;
+    // The reservation of the orders this journal took over, until their
+    // files are gone.
+    ReservaCarpeta m_reserva;
     QString m_error;
     QString m_aviso;
     // Told with the next save that works.

@@ -113,7 +113,7 @@ void Pedido::restaurar(const QList<DiarioPedido::Pendiente> &pendientes)
     }
     if (sumado)
         emit totalCambiado();
-    emit diarioAnotado(m_diario.adoptar(pendientes));
+    emit diarioAnotado(m_diario.restaurar(pendientes));
 }
 
 QString Pedido::textoParaCopiar() const

@@ -77,7 +77,7 @@ public:
 
     // The order ended normally: its journal goes. False, with the journal's
     // error, when it stays, to be offered again.
-    [[nodiscard]] bool terminar() { return m_diario.terminar(); }
+    [[nodiscard]] bool terminar() { return m_diario.borrarArchivos(); }
 
     // What the order hands to the clipboard: every line ended by CR LF.
     [[nodiscard]] QString textoParaCopiar() const;

@@ -2,7 +2,8 @@
 
 #include "ArchivoCatalogo.h"
 #include "CatalogoEnUso.h"
-#include "DiskSync.h"
+#include "DurableFolder.h"
+#include "FileOperations.h"
 #include "LockedFile.h"
 #include "MessageBoxes.h"
 #include "SystemError.h"
@@ -155,40 +156,31 @@ bool CargaCatalogo::ofrecer(const QString &ruta)
 }
 
 // Written whole under a name no reader looks for, sent to the disk, then
-// renamed: a stored catalogue is always either the old one or the new one
-// whole. The older ones go only once the new one's name is on the disk.
+// renamed (DurableFolder): a stored catalogue is always either the old one or
+// the new one whole. The older ones go only once the new one's name is on the
+// disk.
 QString CargaCatalogo::guardar(const QByteArray &bytes) const
 {
-    if (!QDir().mkpath(m_carpeta))
-        return QStringLiteral("no se puede crear la carpeta");
+    const platform::DurableFolder carpeta(m_carpeta, QStringLiteral(".nuevo"));
+    if (const int codigo = carpeta.make(); codigo != 0)
+        return QStringLiteral("no se puede crear la carpeta: ") + platform::SystemErrorText(codigo);
     const QStringList anteriores = guardados(m_carpeta);
     int numero = 0;
     for (const QString &a : anteriores)
         numero = std::max(numero, a.mid(PrefijoGuardado.size()).section(u'.', 0, 0).toInt());
     const QString destino = QDir(m_carpeta).filePath(
         QStringLiteral("%1%2.%3").arg(PrefijoGuardado).arg(numero + 1, 6, 10, QLatin1Char('0')).arg(Extension));
-    const QString temporal = destino + QStringLiteral(".nuevo");
-    (void)platform::RemoveFile(temporal);
+    // A part left by a stop while an earlier load was writing it.
+    (void)carpeta.remove(destino + QStringLiteral(".nuevo"));
     platform::LockedFile archivo;
-    if (!archivo.create(temporal))
-        return platform::SystemErrorText(archivo.error());
-    if (!archivo.write(bytes) || !archivo.sync()) {
-        const int codigo = archivo.error();
-        archivo.close();
-        (void)platform::RemoveFile(temporal);
+    if (const int codigo = carpeta.writeWhole(destino, bytes, archivo); codigo != 0)
         return platform::SystemErrorText(codigo);
-    }
     archivo.close();
-    int codigo = platform::RenameFile(temporal, destino);
-    if (codigo == 0)
-        codigo = platform::SyncFolder(m_carpeta);
-    if (codigo != 0) {
-        (void)platform::RemoveFile(temporal);
-        return platform::SystemErrorText(codigo);
-    }
+    // The new one is in place: an older one left by a failed removal is
+    // older by its number, and the next start reads the newest.
     for (const QString &a : anteriores)
-        (void)platform::RemoveFile(QDir(m_carpeta).filePath(a));
-    (void)platform::SyncFolder(m_carpeta);
+        (void)carpeta.remove(QDir(m_carpeta).filePath(a));
+    (void)carpeta.sync();
     return {};
 }
 

@@ -90,11 +90,11 @@ int main(int argc, char *argv[])
 
     // As many lines as keep the journal under its size limit.
     const int pedidas = argc > 1 ? std::atoi(argv[1]) : 275000;
-    QByteArray datos = DiarioPedido::cabecera();
+    QByteArray datos = FormatoDiario::cabecera();
     QStringList textos;
     for (int n = 1; pedidas > 0 ? n <= pedidas : true; ++n) {
-        const QByteArray registro = DiarioPedido::registro(linea(n));
-        if (datos.size() + registro.size() > DiarioPedido::TamanoMaximo)
+        const QByteArray registro = FormatoDiario::registro(linea(n));
+        if (datos.size() + registro.size() > FormatoDiario::TamanoMaximo)
             break;
         datos += registro;
         textos << linea(n).texto;

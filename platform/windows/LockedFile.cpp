@@ -122,7 +122,7 @@ LockedFile::Opened LockedFile::lockFolder(const QString &folder)
 {
     close();
     m_error = 0;
-    const QString path = QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral(".bloqueo-carpeta")));
+    const QString path = QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral(".folder-lock")));
     const HANDLE handle = ::CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), GENERIC_READ | GENERIC_WRITE,
                                         ShareAll, nullptr, OPEN_ALWAYS,
                                         FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);

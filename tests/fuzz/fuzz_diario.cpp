@@ -9,7 +9,7 @@
 
 #include "Comprobar.h"
 
-#include "DiarioPedido.h"
+#include "FormatoDiario.h"
 
 namespace {
 
@@ -21,17 +21,17 @@ QByteArray conComprobaciones(const QByteArray &datos)
     for (qsizetype fin = datos.indexOf('\n'); fin >= 0; fin = datos.indexOf('\n', inicio)) {
         const QByteArray linea = datos.mid(inicio, fin - inicio);
         const qsizetype corte = linea.lastIndexOf('\t');
-        resultado += corte < 0 ? linea : linea.left(corte + 1) + DiarioPedido::comprobacion(linea.left(corte));
+        resultado += corte < 0 ? linea : linea.left(corte + 1) + FormatoDiario::comprobacion(linea.left(corte));
         resultado += '\n';
         inicio = fin + 1;
     }
     return resultado + datos.mid(inicio);
 }
 
-QString textoLineas(const QList<DiarioPedido::Linea> &lineas)
+QString textoLineas(const QList<FormatoDiario::Linea> &lineas)
 {
     QString texto;
-    for (const DiarioPedido::Linea &linea : lineas)
+    for (const FormatoDiario::Linea &linea : lineas)
         texto += QString(linea.separador) + u'|' + linea.importe + u'|' + linea.texto + u'\n';
     return texto;
 }
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t tam
         bytes = conComprobaciones(bytes);
 
     // Any bytes: lines, or a reason and none.
-    const DiarioPedido::Lectura lectura = DiarioPedido::leerBytes(bytes);
+    const FormatoDiario::Lectura lectura = FormatoDiario::leerBytes(bytes);
     const QString entrada = QString::fromLatin1(bytes);
     comprobar(lectura.motivo.isEmpty() || (lectura.lineas.isEmpty() && lectura.danadas.isEmpty() && !lectura.ultimaRota),
               "una lectura fallida no da líneas", entrada, lectura.motivo);
@@ -59,16 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t tam
     comprobar(enOrden, "las líneas dañadas, en orden y tras la primera", entrada, lectura.motivo);
     if (!bytes.contains('\r')) {
         // As a Windows editor saves it.
-        const DiarioPedido::Lectura conCrLf = DiarioPedido::leerBytes(QByteArray(bytes).replace("\n", "\r\n"));
+        const FormatoDiario::Lectura conCrLf = FormatoDiario::leerBytes(QByteArray(bytes).replace("\n", "\r\n"));
         comprobar(conCrLf.motivo == lectura.motivo && conCrLf.lineas == lectura.lineas
                       && conCrLf.danadas == lectura.danadas && conCrLf.ultimaRota == lectura.ultimaRota,
                   "con CR LF se lee igual", entrada, textoLineas(conCrLf.lineas), textoLineas(lectura.lineas));
     }
     if (lectura.motivo.isEmpty()) {
-        QByteArray otra = DiarioPedido::cabecera();
-        for (const DiarioPedido::Linea &linea : lectura.lineas)
-            otra += DiarioPedido::registro(linea);
-        const DiarioPedido::Lectura releida = DiarioPedido::leerBytes(otra);
+        QByteArray otra = FormatoDiario::cabecera();
+        for (const FormatoDiario::Linea &linea : lectura.lineas)
+            otra += FormatoDiario::registro(linea);
+        const FormatoDiario::Lectura releida = FormatoDiario::leerBytes(otra);
         comprobar(releida.motivo.isEmpty() && releida.lineas == lectura.lineas && releida.danadas.isEmpty()
                       && !releida.ultimaRota,
                   "lo leído se escribe y se lee igual", entrada, textoLineas(releida.lineas),
@@ -80,17 +80,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t tam
     const QChar separador = texto.isEmpty() ? QChar(u',') : texto.front();
     const QString resto = texto.mid(1);
     const qsizetype corte = (modo >> 2) % (resto.size() + 1);
-    const DiarioPedido::Linea linea{resto.mid(corte), resto.left(corte), separador};
-    const QByteArray cabecera = DiarioPedido::cabecera();
-    const QByteArray escrito = cabecera + DiarioPedido::registro(linea);
-    const DiarioPedido::Lectura leida = DiarioPedido::leerBytes(escrito);
-    comprobar(leida.motivo.isEmpty() && leida.lineas == QList<DiarioPedido::Linea>{linea} && !leida.ultimaRota,
+    const FormatoDiario::Linea linea{resto.mid(corte), resto.left(corte), separador};
+    const QByteArray cabecera = FormatoDiario::cabecera();
+    const QByteArray escrito = cabecera + FormatoDiario::registro(linea);
+    const FormatoDiario::Lectura leida = FormatoDiario::leerBytes(escrito);
+    comprobar(leida.motivo.isEmpty() && leida.lineas == QList<FormatoDiario::Linea>{linea} && !leida.ultimaRota,
               "leer(cabecera() + registro(x)) == x", texto, textoLineas(leida.lineas), textoLineas({linea}));
 
     // Cut anywhere within the line, it is dropped whole.
     const qsizetype largo = escrito.size() - cabecera.size();
     const qsizetype resta = 1 + qsizetype(tamano * 7919 % std::size_t(largo));
-    const DiarioPedido::Lectura cortada = DiarioPedido::leerBytes(QByteArrayView(escrito).first(escrito.size() - resta));
+    const FormatoDiario::Lectura cortada = FormatoDiario::leerBytes(QByteArrayView(escrito).first(escrito.size() - resta));
     comprobar(cortada.motivo.isEmpty() && cortada.lineas.isEmpty() && cortada.ultimaRota == (resta < largo),
               "una línea cortada no se lee", texto, cortada.motivo);
     return 0;

@@ -1,3 +1,4 @@
+#include "DiarioDejado.h"
 #include "Exceptions.h"
 #include "FloatText.h"
 #include "Pedido.h"
@@ -183,7 +184,7 @@ void TestModeloPedido::importeQueNoSuma()
     }
     QCOMPARE(mensaje, error);
     QCOMPARE(textos(pedido.lineas()), (QStringList{"A=K1= 1 = " + antes, "B=K1= 1 = " + importe}));
-    QCOMPARE(DiarioPedido::leer(pedido.diario().archivo()).lineas, pedido.lineas());
+    QCOMPARE(FormatoDiario::leer(pedido.diario().archivo()).lineas, pedido.lineas());
     QVERIFY(pedido.total() == total);
     QCOMPARE(totales, 0);
     QVERIFY(pedido.sinCopiar());
@@ -258,12 +259,12 @@ void TestModeloPedido::restaurarDelMasAntiguo()
         {QStringLiteral("pedido-20250102-090000-000-200-001.diario"), {"0,1", "6,25"}},
     };
     for (const auto &[nombre, importes] : dejados) {
-        QByteArray datos = DiarioPedido::cabecera();
+        QList<Pedido::Linea> lineas;
         for (const QString &importe : importes)
-            datos += DiarioPedido::registro(Pedido::lineaDe(campos(nombre.mid(7, 8), importe)));
-        QFile archivo(QDir(carpeta.path()).filePath(nombre));
-        QVERIFY(archivo.open(QIODevice::WriteOnly));
-        QCOMPARE(archivo.write(datos), datos.size());
+            lineas << Pedido::lineaDe(campos(nombre.mid(7, 8), importe));
+        dejarDiario(QDir(carpeta.path()).filePath(nombre), lineas);
+        if (QTest::currentTestFailed())
+            return;
     }
 
     Pedido pedido(carpeta.path());
@@ -283,7 +284,7 @@ void TestModeloPedido::restaurarDelMasAntiguo()
     QVERIFY(pedido.total() == 25.0L + 0.1L + 6.25L + 12.4L + 1e15L);
     QVERIFY(pedido.sinCopiar());
     QCOMPARE(anotados, QList<bool>{true});
-    QCOMPARE(textos(DiarioPedido::leer(pedido.diario().archivo()).lineas), esperadas);
+    QCOMPARE(textos(FormatoDiario::leer(pedido.diario().archivo()).lineas), esperadas);
     // The files it took over are gone: no order is offered twice.
     for (const auto &[nombre, importes] : dejados)
         QVERIFY2(!QFileInfo::exists(QDir(carpeta.path()).filePath(nombre)), qPrintable(nombre));
@@ -315,7 +316,7 @@ void TestModeloPedido::diarioAntesQueLaVista()
         sucesos << (bien ? QStringLiteral("journal") : QStringLiteral("journal refused"));
     });
     connect(&pedido, &Pedido::lineaAnadida, this, [&sucesos, &pedido](const QString &texto) {
-        const QList<Pedido::Linea> enDisco = DiarioPedido::leer(pedido.diario().archivo()).lineas;
+        const QList<Pedido::Linea> enDisco = FormatoDiario::leer(pedido.diario().archivo()).lineas;
         sucesos << texto + (!enDisco.isEmpty() && enDisco.last().texto == texto ? " (on disk)" : "");
     });
     connect(&pedido, &Pedido::totalCambiado, this, [&sucesos, &pedido] {
@@ -333,7 +334,7 @@ void TestModeloPedido::diarioAntesQueLaVista()
     sucesos.clear();
     pedido.anadir(campos(QStringLiteral("R2"), QStringLiteral("12,4")));
     QCOMPARE(sucesos, (QStringList{"journal", "R2=K1= 1 = 12,4 (on disk)", "total 37,4"}));
-    QCOMPARE(DiarioPedido::leer(pedido.diario().archivo()).lineas, pedido.lineas());
+    QCOMPARE(FormatoDiario::leer(pedido.diario().archivo()).lineas, pedido.lineas());
 }
 
 void TestModeloPedido::quitar_data()
@@ -415,7 +416,7 @@ void TestModeloPedido::quitar()
         if (quedan.isEmpty())
             QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files), QStringList());
         else
-            QCOMPARE(DiarioPedido::leer(pedido.diario().archivo()).lineas, quedan);
+            QCOMPARE(FormatoDiario::leer(pedido.diario().archivo()).lineas, quedan);
         // Left behind, as when the program stops before the order ends.
     }
 
@@ -451,7 +452,7 @@ void TestModeloPedido::quitarConDiscoQueFalla()
     falla = false;
     pedido.anadir(campos(QStringLiteral("S"), QStringLiteral("6,25")));
     QCOMPARE(anotados, (QList<bool>{false, true}));
-    QCOMPARE(DiarioPedido::leer(pedido.diario().archivo()).lineas, pedido.lineas());
+    QCOMPARE(FormatoDiario::leer(pedido.diario().archivo()).lineas, pedido.lineas());
     QCOMPARE(QDir(carpeta.path()).entryList({QStringLiteral("*.diario")}, QDir::Files).size(), 1);
 }
 

@@ -75,7 +75,7 @@ void decir(const char *que, long n)
     });
     decir("I", static_cast<long>(getpid()));
     const DiarioPedido::Revision revision = diario.revisar();
-    const bool hecho = apartar ? diario.apartar(revision.pendientes) : diario.adoptar(revision.pendientes);
+    const bool hecho = apartar ? diario.apartar(revision.pendientes) : diario.restaurar(revision.pendientes);
     decir(hecho ? "F" : "E", pasos);
     for (;;)
         pause();

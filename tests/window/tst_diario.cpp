@@ -1,5 +1,6 @@
 #include "LineasDiario.h"
 
+#include "DiarioDejado.h"
 #include "DiarioPedido.h"
 #include "MemoPedido.h"
 #include "VigiaCajas.h"
@@ -57,16 +58,6 @@ void mostrar(TForm1 &ventana, const VigiaCajas &respuestas, int cajas)
         QCOMPARE(respuestas.cajas().size(), cajas);
 }
 
-QString memo(const TForm1 &ventana)
-{
-    return ventana.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
-}
-
-QString total(const TForm1 &ventana)
-{
-    return ventana.findChild<QLineEdit *>(QStringLiteral("ETotalPedido"))->text();
-}
-
 QStringList archivos(const QString &carpeta, const QString &patron)
 {
     return QDir(carpeta).entryList({patron}, QDir::Files, QDir::Name);
@@ -122,7 +113,7 @@ QStringList textosDelDiario(const QString &carpeta)
     const QStringList quedan = diarios(carpeta);
     if (quedan.size() != 1)
         return {QStringLiteral("%1 journals").arg(quedan.size())};
-    return textos(DiarioPedido::leer(QDir(carpeta).filePath(quedan.front())).lineas);
+    return textos(FormatoDiario::leer(QDir(carpeta).filePath(quedan.front())).lineas);
 }
 
 QStringList lineasDe(const QString &memo)
@@ -134,14 +125,6 @@ QStringList lineasDe(const QString &memo)
 QString dejado(const QString &carpeta, int n)
 {
     return QDir(carpeta).filePath(QStringLiteral("pedido-20260101-000000-000-1-%1.diario").arg(n, 5, 10, QChar(u'0')));
-}
-
-void dejarDiario(const QString &ruta, const QList<DiarioPedido::Linea> &lineas, int version = DiarioPedido::Version)
-{
-    QByteArray datos = DiarioPedido::cabecera(version);
-    for (const DiarioPedido::Linea &linea : lineas)
-        datos += DiarioPedido::registro(linea);
-    escribirArchivo(ruta, datos);
 }
 
 // Makes a file immutable (chattr +i), or no longer; false where the file
@@ -556,7 +539,7 @@ void TestDiario::empezarNuevoGuardaLosUltimosCinco()
     // The newest are kept: the orders of 2 to 6 lines, in the order set aside.
     QList<qsizetype> lineas;
     for (const QString &nombre : archivos(carpeta.path(), QStringLiteral("apartado-*")))
-        lineas << DiarioPedido::leer(QDir(carpeta.path()).filePath(nombre)).lineas.size();
+        lineas << FormatoDiario::leer(QDir(carpeta.path()).filePath(nombre)).lineas.size();
     QCOMPARE(lineas, (QList<qsizetype>{2, 3, 4, 5, 6}));
 }
 
@@ -566,23 +549,23 @@ void TestDiario::danado_data()
     QTest::addColumn<QString>("motivo");
 
     const DiarioPedido::Linea linea{QStringLiteral("E104=E104= 1 = 12,5"), QStringLiteral("12,5"), u','};
-    const QByteArray bueno = DiarioPedido::registro(linea);
+    const QByteArray bueno = FormatoDiario::registro(linea);
     QByteArray otraCuenta = bueno;
     otraCuenta[otraCuenta.indexOf('1')] = '2';
 
     QTest::newRow("empty") << QByteArray() << "está cortado";
-    QTest::newRow("cut inside its first line") << DiarioPedido::cabecera().left(20) << "está cortado";
+    QTest::newRow("cut inside its first line") << FormatoDiario::cabecera().left(20) << "está cortado";
     QTest::newRow("garbage") << QByteArray("\x7f" "ELF\x02\x01\n\x00\xff\xfe", 10)
                              << "no es un pedido guardado por este programa";
-    QTest::newRow("check does not match") << DiarioPedido::cabecera() + otraCuenta << "su línea 2 está dañada";
-    QTest::newRow("every line without its check") << DiarioPedido::cabecera() + "E104=E104= 1 = 12,5\n\n"
+    QTest::newRow("check does not match") << FormatoDiario::cabecera() + otraCuenta << "su línea 2 está dañada";
+    QTest::newRow("every line without its check") << FormatoDiario::cabecera() + "E104=E104= 1 = 12,5\n\n"
                                                   << "sus líneas 2 y 3 están dañadas";
     QTest::newRow("torn line followed by a whole one")
-        << DiarioPedido::cabecera() + bueno.left(10) + bueno << "su línea 2 está dañada";
-    QByteArray otraCabecera = DiarioPedido::cabecera();
+        << FormatoDiario::cabecera() + bueno.left(10) + bueno << "su línea 2 está dañada";
+    QByteArray otraCabecera = FormatoDiario::cabecera();
     otraCabecera[otraCabecera.indexOf('\t') + 1] ^= 1;
     QTest::newRow("first line's check does not match") << otraCabecera + bueno << "su línea 1 está dañada";
-    QTest::newRow("newer format") << DiarioPedido::cabecera(DiarioPedido::Version + 1) + bueno
+    QTest::newRow("newer format") << FormatoDiario::cabecera(FormatoDiario::Version + 1) + bueno
                                   << "lo guardó una versión más nueva del programa";
 }
 
@@ -629,26 +612,26 @@ void TestDiario::cortadoEnCualquierByte()
         {QStringLiteral("Ñ\\t\tä€=E200= 2 = 1,5E-7"), QStringLiteral("1,5E-7"), u','},
         {QStringLiteral("K=K= 3 = 7.25"), QStringLiteral("7.25"), u'.'},
     };
-    QByteArray datos = DiarioPedido::cabecera();
+    QByteArray datos = FormatoDiario::cabecera();
     QList<qsizetype> finales;
     for (const DiarioPedido::Linea &linea : lineas) {
-        datos += DiarioPedido::registro(linea);
+        datos += FormatoDiario::registro(linea);
         finales << datos.size();
     }
     QTemporaryDir carpeta;
     const QString ruta = QDir(carpeta.path()).filePath(QStringLiteral("cortado"));
     for (qsizetype corte = 0; corte <= datos.size(); ++corte) {
         escribirArchivo(ruta, datos.left(corte));
-        const DiarioPedido::Lectura lectura = DiarioPedido::leer(ruta);
+        const FormatoDiario::Lectura lectura = FormatoDiario::leer(ruta);
         const QByteArray donde = QByteArray::number(corte);
-        if (corte < DiarioPedido::cabecera().size()) {
+        if (corte < FormatoDiario::cabecera().size()) {
             QVERIFY2(lectura.motivo == u"está cortado", donde);
             continue;
         }
         QVERIFY2(lectura.motivo.isEmpty(), donde);
         const qsizetype enteras = std::count_if(finales.begin(), finales.end(), [corte](qsizetype f) { return f <= corte; });
         QVERIFY2(lectura.lineas == lineas.mid(0, enteras), donde);
-        QCOMPARE(lectura.ultimaRota, corte != DiarioPedido::cabecera().size() && !finales.contains(corte));
+        QCOMPARE(lectura.ultimaRota, corte != FormatoDiario::cabecera().size() && !finales.contains(corte));
     }
 }
 
@@ -753,7 +736,7 @@ void TestDiario::matarAlAzar()
     // The whole lines on the disk when the program died: what the next start must restore.
     int escritas = 0;
     for (const QString &nombre : dejados) {
-        const DiarioPedido::Lectura leida = DiarioPedido::leer(QDir(carpeta).filePath(nombre));
+        const FormatoDiario::Lectura leida = FormatoDiario::leer(QDir(carpeta).filePath(nombre));
         escritas += int(leida.lineas.size());
         m_rotas += leida.ultimaRota ? 1 : 0;
     }
@@ -1010,8 +993,8 @@ void TestDiario::deOtroUsuario()
     QCOMPARE(respuestas.cajas().front().texto, pregunta(1, QStringLiteral("1,5")));
     QCOMPARE(lineasDe(memo(*ventana)), textos({lineaFija(1)}));
     QVERIFY(!QFile::exists(nuestro));
-    QCOMPARE(DiarioPedido::leer(suyo).lineas, (QList<DiarioPedido::Linea>{lineaFija(3), lineaFija(4)}));
-    QCOMPARE(DiarioPedido::leer(vivo).lineas, QList<DiarioPedido::Linea>{lineaFija(2)});
+    QCOMPARE(FormatoDiario::leer(suyo).lineas, (QList<DiarioPedido::Linea>{lineaFija(3), lineaFija(4)}));
+    QCOMPARE(FormatoDiario::leer(vivo).lineas, QList<DiarioPedido::Linea>{lineaFija(2)});
 }
 
 void TestDiario::noEsUnPedido_data()
@@ -1049,7 +1032,7 @@ void TestDiario::noEsUnPedido()
         QVERIFY(QDir().mkdir(ruta));
     } else {
         dejarDiario(ruta, {lineaFija(9)});
-        QVERIFY(QFile::resize(ruta, DiarioPedido::TamanoMaximo + 1));
+        QVERIFY(QFile::resize(ruta, FormatoDiario::TamanoMaximo + 1));
     }
     dejarDiario(dejado(carpeta.path(), 2), {lineaFija(1)});
 
@@ -1064,7 +1047,7 @@ void TestDiario::noEsUnPedido()
              QStringLiteral("No se puede recuperar el pedido guardado en\n%1\nporque %2.\nSe ha dejado aparte como\n%3")
                  .arg(ruta, motivo, destino));
     QCOMPARE(lineasDe(memo(*ventana)), textos({lineaFija(1)}));
-    QCOMPARE(DiarioPedido::leer(destino).motivo, motivo);
+    QCOMPARE(FormatoDiario::leer(destino).motivo, motivo);
 }
 
 void TestDiario::muchosDejados_data()
@@ -1110,7 +1093,7 @@ void TestDiario::muchosDejados()
     QCOMPARE(quedan.size(), recuperado ? 1 : 0);
     QCOMPARE(apartados.size(), recuperado ? 0 : 1);
     const QString guardado = QDir(carpeta.path()).filePath(recuperado ? quedan.front() : apartados.front());
-    QCOMPARE(DiarioPedido::leer(guardado).lineas, todas);
+    QCOMPARE(FormatoDiario::leer(guardado).lineas, todas);
 }
 
 void TestDiario::matarAlRestaurar_data()
@@ -1150,7 +1133,7 @@ void TestDiario::matarAlRestaurar()
         QVERIFY(pararEn < 50);
         QTemporaryDir carpeta;
         for (int n = 0; n < dejadas.size(); ++n)
-            dejarDiario(dejado(carpeta.path(), n + 1), dejadas[n], n == 0 && primeroAntiguo ? 1 : DiarioPedido::Version);
+            dejarDiario(dejado(carpeta.path(), n + 1), dejadas[n], n == 0 && primeroAntiguo ? 1 : FormatoDiario::Version);
         const Parada parada = restaurarEnHijo(carpeta.path(), pararEn, apartar);
         ++m_corridasRestaurar;
 
@@ -1160,7 +1143,7 @@ void TestDiario::matarAlRestaurar()
         const QStringList ofrecidas = lineasDe(memo(*ventana));
         QStringList apartadas;
         for (const QString &nombre : archivos(carpeta.path(), QStringLiteral("apartado-*")))
-            apartadas << textos(DiarioPedido::leer(QDir(carpeta.path()).filePath(nombre)).lineas);
+            apartadas << textos(FormatoDiario::leer(QDir(carpeta.path()).filePath(nombre)).lineas);
         const QByteArray donde = parada.terminada ? QByteArray("killed once done")
                                                   : "killed before step " + QByteArray::number(pararEn);
         QVERIFY2(respuestas.cajas().size() == (ofrecidas.isEmpty() ? 0 : 1), donde);
@@ -1289,7 +1272,7 @@ void TestDiario::empezarNuevoConElRelojAtrasado()
     const auto guardadas = [&carpeta] {
         QList<QStringList> lineas;
         for (const QString &nombre : archivos(carpeta.path(), QStringLiteral("apartado-*")))
-            lineas << textos(DiarioPedido::leer(QDir(carpeta.path()).filePath(nombre)).lineas);
+            lineas << textos(FormatoDiario::leer(QDir(carpeta.path()).filePath(nombre)).lineas);
         std::sort(lineas.begin(), lineas.end());
         return lineas;
     };
@@ -1457,8 +1440,8 @@ void TestDiario::lineasDanadas_data()
 
     QList<QByteArray> registros;
     for (int n = 1; n <= 4; ++n)
-        registros << DiarioPedido::registro(lineaFija(n));
-    const auto unir = [](const QList<QByteArray> &lineas) { return DiarioPedido::cabecera() + lineas.join(); };
+        registros << FormatoDiario::registro(lineaFija(n));
+    const auto unir = [](const QList<QByteArray> &lineas) { return FormatoDiario::cabecera() + lineas.join(); };
     const auto crlf = [](QByteArray datos) { return datos.replace("\n", "\r\n"); };
     QList<QByteArray> otraCuenta = registros;
     otraCuenta[2].replace("R3=", "R8=");

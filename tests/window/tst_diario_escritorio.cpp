@@ -38,7 +38,7 @@ void TestDiarioEscritorio::init()
     auto anterior = ventanaConDiario(carpeta.path());
     anadirLineaDiario(*anterior, 1);
     anadirLineaDiario(*anterior, 2);
-    memoDejado = anterior->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
+    memoDejado = memo(*anterior);
     usuario = std::make_unique<UsuarioX11>();
 }
 
@@ -77,7 +77,7 @@ void TestDiarioEscritorio::responder(const std::function<bool(QMessageBox *)> &a
 void TestDiarioEscritorio::restaurarConEnter()
 {
     responder([this](QMessageBox *) { return usuario->teclas(QStringLiteral("Return")); });
-    QCOMPARE(ventana->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText(), memoDejado);
+    QCOMPARE(memo(*ventana), memoDejado);
     QCOMPARE(QDir(carpeta.path()).entryList({QStringLiteral("apartado-*")}, QDir::Files), QStringList());
 }
 
@@ -90,7 +90,7 @@ void TestDiarioEscritorio::empezarNuevoConSuBoton()
         }
         return false;
     });
-    QCOMPARE(ventana->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText(), QString());
+    QCOMPARE(memo(*ventana), QString());
     QCOMPARE(QDir(carpeta.path()).entryList({QStringLiteral("pedido-*.diario")}, QDir::Files), QStringList());
     QCOMPARE(QDir(carpeta.path()).entryList({QStringLiteral("apartado-*")}, QDir::Files).size(), 1);
 }
@@ -102,13 +102,13 @@ void TestDiarioEscritorio::restaurarTrasQuitar()
     responder([this](QMessageBox *) { return usuario->teclas(QStringLiteral("Return")); });
     QVERIFY(usuario->teclas(QStringLiteral("ctrl+z")));
     const QString memoQuedado = memoDejado.section(u'\n', 0, 0);
-    QCOMPARE(ventana->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText(), memoQuedado);
-    QCOMPARE(ventana->findChild<QLineEdit *>(QStringLiteral("ETotalPedido"))->text(),
+    QCOMPARE(memo(*ventana), memoQuedado);
+    QCOMPARE(total(*ventana),
              memoQuedado.section(QStringLiteral(" = "), -1));
     ventana.reset();
 
     responder([this](QMessageBox *) { return usuario->teclas(QStringLiteral("Return")); }, 1);
-    QCOMPARE(ventana->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText(), memoQuedado);
+    QCOMPARE(memo(*ventana), memoQuedado);
     QCOMPARE(QDir(carpeta.path()).entryList({QStringLiteral("pedido-*.diario")}, QDir::Files).size(), 1);
 }
 

@@ -16,6 +16,17 @@ inline std::unique_ptr<TForm1> ventanaConDiario(const QString &carpeta, DiarioPe
     return std::make_unique<TForm1>(nullptr, std::move(opciones));
 }
 
+// What the window's order memo and total field show.
+inline QString memo(const TForm1 &ventana)
+{
+    return ventana.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
+}
+
+inline QString total(const TForm1 &ventana)
+{
+    return ventana.findChild<QLineEdit *>(QStringLiteral("ETotalPedido"))->text();
+}
+
 // A line of an order left in a folder by the tests themselves.
 inline DiarioPedido::Linea lineaFija(int n)
 {

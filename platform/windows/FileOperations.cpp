@@ -1,4 +1,4 @@
-#include "DiskSync.h"
+#include "FileOperations.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,7 +4,8 @@
 
 namespace platform {
 
-// Each gives 0, or the system's code of the failure (errno, or GetLastError
+// A folder's entries as the system keeps them: made, removed, renamed and
+// synced to the disk, one call each. Each gives 0, or the system's code of the failure (errno, or GetLastError
 // on Windows), which SystemErrorText() tells in words.
 
 // Waits until a folder's entries are on the disk: a file created, renamed or

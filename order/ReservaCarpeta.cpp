@@ -1,0 +1,6 @@
+#include "ReservaCarpeta.h"
+
+bool ReservaCarpeta::tomar(const QString &carpeta)
+{
+    return m_bloqueo.lockFolder(carpeta) != platform::LockedFile::Opened::HeldElsewhere;
+}
