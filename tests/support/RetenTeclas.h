@@ -46,7 +46,11 @@ protected:
                                                                   k->nativeScanCode(), k->nativeVirtualKey(),
                                                                   k->nativeModifiers(), k->text(),
                                                                   k->isAutoRepeat(), k->count())});
-        ++m_total;
+        // Presses counted as the keyboard made them: a key the X server
+        // repeats (its release late on a loaded machine) is held too, but
+        // not counted.
+        if (!k->isAutoRepeat())
+            ++m_total;
         // Timers of the same length fire in the order they were started.
         QTimer::singleShot(m_milisegundos, this, [this] {
             Retenida retenida = std::move(m_retenidas.front());

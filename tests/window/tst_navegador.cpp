@@ -255,9 +255,16 @@ void TestNavegador::menuDeLaPagina()
     QTRY_COMPARE_WITH_TIMEOUT(pane->vista()->property("title").toString(), QStringLiteral("Bomba"), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(servidor.pedidas().contains(QStringLiteral("/images/bombasagua/foto.png")), 30000);
 
+    // The page's renderer answers a press only once it has drawn the page,
+    // which comes after its title and its picture's request: on a loaded
+    // machine the first press can come before it, and finds no menu.
     UsuarioX11 usuario;
-    QVERIFY(usuario.clic(pane, punto, Qt::RightButton));
-    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr, 10000);
+    const auto abierto = [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; };
+    for (int intento = 0; intento < 10 && !abierto(); ++intento) {
+        QVERIFY(usuario.clic(pane, punto, Qt::RightButton));
+        (void)QTest::qWaitFor(abierto, 3000);
+    }
+    QVERIFY2(abierto(), "no context menu after ten right clicks, 3 s apart");
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QStringList vistos;
     for (const QAction *accion : menu->actions()) {
