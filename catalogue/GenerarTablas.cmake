@@ -7,6 +7,7 @@
 # only when a count changes: a price edit recompiles the tables alone.
 
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/LeerCsv.cmake)
 
 foreach(variable BOMBAS EQUIVALENCIAS SALIDA)
     if(NOT DEFINED ${variable})
@@ -58,16 +59,7 @@ endfunction()
 # string literals, prices long double literals, so each is the long double
 # nearest to the written value.
 function(compilar_csv fichero cabecera precios salida)
-    if(NOT EXISTS "${fichero}")
-        message(FATAL_ERROR "${fichero}: file not found")
-    endif()
-    file(READ "${fichero}" texto)
-    string(ASCII 239 187 191 bom)
-    string(FIND "${texto}" "${bom}" posicion)
-    if(posicion EQUAL 0)
-        string(SUBSTRING "${texto}" 3 -1 texto)
-    endif()
-    string(REPLACE "\r\n" "\n" texto "${texto}")
+    leer_csv("${fichero}" texto)
 
     foreach(codigo RANGE 1 31)
         if(codigo EQUAL 10)
