@@ -43,7 +43,8 @@ endif()
 # Qt Test gives each suite its source folder (for QFINDTESTDATA, which no
 # suite uses): it would differ between suites, so they could not share one
 # precompiled header, and it would put the clone's path in every suite's
-# command line, so that ccache would serve no other clone.
+# command line, so that ccache would serve no other clone. Workaround W19 in
+# docs/workarounds.md.
 if(TARGET Qt6::Test)
     get_target_property(definiciones Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
     list(FILTER definiciones EXCLUDE REGEX "^QT_TESTCASE_SOURCEDIR=")

@@ -81,7 +81,8 @@ void NavegadorWeb::Navigate(const QUrl &url)
     m_motor->cargar(m_vista, url);
     // The pane is the window's tab stop, as designed. The page's own widget,
     // made after the window's, would add another at the end of the chain;
-    // the pane hands it the keyboard, and a click gives it too.
+    // the pane hands it the keyboard, and a click gives it too. Workaround
+    // W15 in docs/workarounds.md.
     if (QWidget *vistaPagina = pagina()) {
         vistaPagina->setFocusPolicy(Qt::ClickFocus);
         // It takes the focus before the page's document does: a reader names it as the pane.
