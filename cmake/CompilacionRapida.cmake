@@ -59,9 +59,6 @@ set(CABECERAS_QT
     <QMessageBox> <QAccessibleWidget>)
 # Not <QTest> itself: it looks at which Qt modules the suite links (Network or not).
 set(CABECERAS_QTEST <QtTest/qtestcase.h> <QtTest/qtestkeyboard.h> <QtTest/qtestmouse.h> <QSignalSpy>)
-# Libraries whose files clash when compiled as one (the same name in two
-# anonymous namespaces: fabrica() in BarraAvisos.cpp and VentanaAccesible.cpp).
-set(BIBLIOTECAS_SIN_UNIDAD window)
 
 # _objetivos_de(<dir> <var>): the targets defined in a folder and the folders under it.
 function(_objetivos_de carpeta salida)
@@ -130,7 +127,7 @@ function(_acelerar_objetivos)
         endif()
         if(tipo MATCHES "LIBRARY$")
             get_target_property(unidad ${objetivo} UNITY_BUILD)
-            if(unidad STREQUAL "unidad-NOTFOUND" AND NOT objetivo IN_LIST BIBLIOTECAS_SIN_UNIDAD)
+            if(unidad STREQUAL "unidad-NOTFOUND")
                 set_target_properties(${objetivo} PROPERTIES UNITY_BUILD ON)
             endif()
         endif()

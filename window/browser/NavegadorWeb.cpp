@@ -2,6 +2,7 @@
 
 #include "CargadorMotor.h"
 #include "Exceptions.h"
+#include "FabricaAccesible.h"
 #include "MotorWeb.h"
 
 #include <QAccessibleWidget>
@@ -42,7 +43,7 @@ private:
     bool sinCargar() const { return static_cast<const NavegadorWeb *>(widget())->sinCargar(); }
 };
 
-QAccessibleInterface *fabrica(const QString &clase, QObject *objeto)
+QAccessibleInterface *fabricaPanel(const QString &clase, QObject *objeto)
 {
     if (clase == u"NavegadorWeb")
         return new PanelPagina(static_cast<NavegadorWeb *>(objeto));
@@ -54,11 +55,7 @@ QAccessibleInterface *fabrica(const QString &clase, QObject *objeto)
 NavegadorWeb::NavegadorWeb(QWidget *parent)
     : QWidget(parent)
 {
-    static const bool instalada = [] {
-        QAccessible::installFactory(&fabrica);
-        return true;
-    }();
-    Q_UNUSED(instalada);
+    instalarFabricaAccesible<&fabricaPanel>();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 }
