@@ -74,8 +74,10 @@ cmake -S "$root" -B "$obra" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "${ajustes[@]}" >/dev/null
 cmake --build "$obra" --parallel "$(nproc)"
 
-# The folders of the compiler's runtime DLLs, where the build's compiler finds them.
-compilador=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$obra/CMakeCache.txt")
+# The build's compiler (the Qt toolchain file chose it), and the folders of
+# its runtime DLLs, where it finds them.
+compilador=$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' "$obra"/CMakeFiles/*/CMakeCXXCompiler.cmake | head -n1)
+[[ -x $compilador ]] || { echo "no C++ compiler in $obra/CMakeFiles" >&2; exit 1; }
 carpeta_de() { dirname "$(realpath "$("$compilador" -print-file-name="$1")")"; }
 mingw_gcc=$(carpeta_de libstdc++-6.dll)
 mingw_lib=$(carpeta_de libwinpthread-1.dll)
@@ -127,7 +129,7 @@ fi
 
 # The program's tree as installed, checked against the list of DLLs, and its installer.
 programa=$obra/programa
-bash "$root/packaging/windows/preparar.sh" "$obra" "$qt" "$programa"
+bash "$root/packaging/windows/preparar.sh" "$obra" "$qt" "$compilador" "$programa"
 instalador=$obra/ConsultarBombasAgua-$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$obra/CMakeCache.txt").exe
 bash "$root/packaging/windows/instalador.sh" "$obra" "$programa" "$instalador"
 

@@ -4,15 +4,11 @@
 # lists, stripped. Then the audit: every DLL a shipped file imports is
 # shipped or part of Windows (sistema.txt), and every DLL shipped is
 # imported by a shipped file (the engine module is loaded, not imported).
-#   preparar.sh <build folder> <Qt for Windows folder> <programa>
+#   preparar.sh <build folder> <Qt for Windows folder> <the build's C++ compiler> <programa>
 # The C++ runtime is taken from where the build's compiler finds it.
 set -euo pipefail
 aqui=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-obra=$1 qt=$2 programa=$3
-
-# The build's compiler, which knows where its runtime DLLs are.
-compilador=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$obra/CMakeCache.txt")
-[[ -x $compilador ]] || { echo "preparar.sh: no C++ compiler in $obra/CMakeCache.txt" >&2; exit 1; }
+obra=$1 qt=$2 compilador=$3 programa=$4
 de_mingw() {
   local ruta
   ruta=$("$compilador" -print-file-name="$1")
