@@ -43,7 +43,8 @@ endif()
 # Qt Test gives each suite its source folder (for QFINDTESTDATA, which no
 # suite uses): it would differ between suites, so they could not share one
 # precompiled header, and it would put the clone's path in every suite's
-# command line, so that ccache would serve no other clone.
+# command line, so that ccache would serve no other clone. Workaround W19 in
+# docs/workarounds.md.
 if(TARGET Qt6::Test)
     get_target_property(definiciones Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
     list(FILTER definiciones EXCLUDE REGEX "^QT_TESTCASE_SOURCEDIR=")
@@ -58,9 +59,6 @@ set(CABECERAS_QT
     <QMessageBox> <QAccessibleWidget>)
 # Not <QTest> itself: it looks at which Qt modules the suite links (Network or not).
 set(CABECERAS_QTEST <QtTest/qtestcase.h> <QtTest/qtestkeyboard.h> <QtTest/qtestmouse.h> <QSignalSpy>)
-# Libraries whose files clash when compiled as one (the same name in two
-# anonymous namespaces: fabrica() in BarraAvisos.cpp and VentanaAccesible.cpp).
-set(BIBLIOTECAS_SIN_UNIDAD window)
 
 # _objetivos_de(<dir> <var>): the targets defined in a folder and the folders under it.
 function(_objetivos_de carpeta salida)
@@ -129,7 +127,7 @@ function(_acelerar_objetivos)
         endif()
         if(tipo MATCHES "LIBRARY$")
             get_target_property(unidad ${objetivo} UNITY_BUILD)
-            if(unidad STREQUAL "unidad-NOTFOUND" AND NOT objetivo IN_LIST BIBLIOTECAS_SIN_UNIDAD)
+            if(unidad STREQUAL "unidad-NOTFOUND")
                 set_target_properties(${objetivo} PROPERTIES UNITY_BUILD ON)
             endif()
         endif()

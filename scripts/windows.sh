@@ -6,7 +6,7 @@
 # and the installed program checked on a private X server.
 #   windows.sh              all of it
 #   windows.sh instalador   build and installer only
-# TOOLCHAINS_DIR: the folder holding qt-6.4.2-mingw64.tar.xz; by default
+# TOOLCHAINS_DIR: the folder holding the Qt archive (archivo_qt below); by default
 # ../shared/toolchains beside the clone, else the first shared/toolchains
 # above it. URL_BASE_BOMBAS and EMAIL_PEDIDOS, when set, are the build
 # settings, as for the Linux build.
@@ -16,10 +16,13 @@ set -eEuo pipefail
 # A step that fails says which one it was.
 trap 'echo "FAILED: windows.sh line $LINENO: $BASH_COMMAND (exit $?)" >&2' ERR
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$root/tests/support/espera.sh"
 obra=$root/build-windows
 solo_instalador=false
 [[ ${1:-} == instalador ]] && solo_instalador=true
-archivo_qt=qt-6.4.2-mingw64.tar.xz
+# The Qt for Windows: the archive's name and the folder it unpacks to.
+qt_windows=qt-6.4.2-mingw64
+archivo_qt=$qt_windows.tar.xz
 
 en_ci() { [[ -n ${CI:-} && ${CI:-} != 0 && ${CI:-} != false ]]; }
 
@@ -54,16 +57,14 @@ bash "$root/scripts/setup.sh"
 # Unpacked once per archive, outside the clone, keyed by its checksum.
 suma=$(sha256sum "$toolchains/$archivo_qt" | cut -c1-16)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/consultar-bombas-agua/qt-mingw64-$suma
-if [[ ! -d $cache/qt-6.4.2-mingw64 ]]; then
+if [[ ! -d $cache/$qt_windows ]]; then
   rm -rf "$cache.tmp"
   mkdir -p "$cache.tmp"
   tar -xJf "$toolchains/$archivo_qt" -C "$cache.tmp"
   rm -rf "$cache"
   mv "$cache.tmp" "$cache"
 fi
-qt=$cache/qt-6.4.2-mingw64
-mingw_gcc=/usr/lib/gcc/x86_64-w64-mingw32/12-posix
-mingw_lib=/usr/x86_64-w64-mingw32/lib
+qt=$cache/$qt_windows
 
 ajustes=()
 [[ -n ${URL_BASE_BOMBAS:-} ]] && ajustes+=("-DURL_BASE_BOMBAS=$URL_BASE_BOMBAS")
@@ -72,6 +73,14 @@ cmake -S "$root" -B "$obra" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" -DQT_HOST_PATH=/usr \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "${ajustes[@]}" >/dev/null
 cmake --build "$obra" --parallel "$(nproc)"
+
+# The build's compiler (the Qt toolchain file chose it), and the folders of
+# its runtime DLLs, where it finds them.
+compilador=$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' "$obra"/CMakeFiles/*/CMakeCXXCompiler.cmake | head -n1)
+[[ -x $compilador ]] || { echo "no C++ compiler in $obra/CMakeFiles" >&2; exit 1; }
+carpeta_de() { dirname "$(realpath "$("$compilador" -print-file-name="$1")")"; }
+mingw_gcc=$(carpeta_de libstdc++-6.dll)
+mingw_lib=$(carpeta_de libwinpthread-1.dll)
 
 # A wine prefix of this run's own, made once and removed at the end. The
 # tests run with wine's browser parts disabled: the browser control then
@@ -97,7 +106,7 @@ if ! $solo_instalador; then
   # options are separated by colons.
   wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d "offscreen:configfile=$root/tests/support/pantalla_offscreen.json" /f </dev/null >/dev/null 2>&1
   wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d "$(ruta_windows "$obra/app/fuentes")" /f </dev/null >/dev/null 2>&1
-  wineserver -w
+  esperar_wine "making the prefix"
   # wine's own services start with the first program: started here, away
   # from CTest's output pipes, which they would otherwise keep open.
   wineserver -p </dev/null >/dev/null 2>&1
@@ -118,78 +127,11 @@ if ! $solo_instalador; then
   [[ $resultado -eq 0 ]] || exit "$resultado"
 fi
 
-# The program's tree as installed, checked against the list of DLLs.
+# The program's tree as installed, checked against the list of DLLs, and its installer.
 programa=$obra/programa
-rm -rf "$programa" "$obra/instalar"
-cmake --install "$obra" --prefix "$obra/instalar" --strip >/dev/null
-mkdir -p "$programa"
-cp -r "$obra/instalar/bin/." "$programa/"
-while read -r origen camino destino; do
-  [[ -z $origen || $origen == \#* ]] && continue
-  case $origen in
-    qt) fuente=$qt/$camino ;;
-    mingw) fuente=/usr/$camino ;;
-    debian) fuente=/usr/share/$camino ;;
-    *) echo "packaging/windows/dlls.txt: unknown origin $origen" >&2; exit 1 ;;
-  esac
-  mkdir -p "$programa/$destino"
-  cp "$fuente" "$programa/$destino/"
-done <"$root/packaging/windows/dlls.txt"
-x86_64-w64-mingw32-strip --strip-unneeded "$programa"/lib*.dll
-
-mapfile -t sistema < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$root/packaging/windows/sistema.txt" | grep -v '^$')
-mapfile -t enviados < <(cd "$programa" && find . -name '*.dll' -printf '%f\n' | tr 'A-Z' 'a-z')
-declare -A importados=()
-falta=0
-while IFS= read -r binario; do
-  while read -r dll; do
-    dll=$(tr 'A-Z' 'a-z' <<<"$dll")
-    importados[$dll]=1
-    if ! printf '%s\n' "${enviados[@]}" "${sistema[@]}" | tr 'A-Z' 'a-z' | grep -qxF "$dll"; then
-      echo "${binario#"$programa"/} imports $dll, which is neither shipped nor part of Windows" >&2
-      falta=1
-    fi
-  done < <(x86_64-w64-mingw32-objdump -p "$binario" | sed -n 's/^[[:space:]]*DLL Name: //p')
-done < <(find "$programa" -name '*.exe' -o -name '*.dll')
-for dll in $(cd "$programa" && find . -maxdepth 1 -name '*.dll' -printf '%f\n'); do
-  [[ $dll == navegador_motor.dll ]] && continue # loaded by the program, not imported
-  [[ -n ${importados[$(tr 'A-Z' 'a-z' <<<"$dll")]:-} ]] || { echo "$dll is shipped but nothing imports it" >&2; falta=1; }
-done
-[[ $falta -eq 0 ]] || exit 1
-
-# The installer, listing exactly the staged files to install and to remove.
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$obra/CMakeCache.txt")
-nsis=$obra/nsis
-mkdir -p "$nsis"
-: >"$nsis/archivos.nsh"
-: >"$nsis/borrar.nsh"
-while IFS= read -r carpeta; do
-  rel=${carpeta#"$programa"}
-  echo "SetOutPath \"\$INSTDIR${rel//\//\\}\"" >>"$nsis/archivos.nsh"
-  find "$carpeta" -maxdepth 1 -type f | sort | while IFS= read -r f; do
-    echo "File \"$f\"" >>"$nsis/archivos.nsh"
-    r=${f#"$programa"/}
-    echo "Delete \"\$INSTDIR\\${r//\//\\}\"" >>"$nsis/borrar.nsh"
-  done
-done < <(find "$programa" -type d | sort)
-find "$programa" -mindepth 1 -type d | sort -r | while IFS= read -r carpeta; do
-  r=${carpeta#"$programa"/}
-  echo "RMDir \"\$INSTDIR\\${r//\//\\}\"" >>"$nsis/borrar.nsh"
-done
-instalador=$obra/ConsultarBombasAgua-$version.exe
-nsis_comun=(-V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DICONO="$obra/app/ConsultarBombasAgua.ico")
-# The uninstaller first, made by a build of its own (its own version
-# resource) that writes it when run, then the installer that carries it.
-rm -f "$nsis/Desinstalar.exe"
-makensis "${nsis_comun[@]}" -DESCRITOR="$nsis/escritor.exe" -DDESINSTALADOR="$(ruta_windows "$nsis/Desinstalar.exe")" \
-  -DBORRAR="$nsis/borrar.nsh" "$root/packaging/windows/instalador.nsi" >/dev/null
-wine "$nsis/escritor.exe" </dev/null >/dev/null 2>&1 || true
-[[ -f $nsis/Desinstalar.exe ]] || { echo "the uninstaller was not written" >&2; exit 1; }
-makensis "${nsis_comun[@]}" -DSALIDA="$instalador" -DDESINSTALADOR="$nsis/Desinstalar.exe" \
-  -DARCHIVOS="$nsis/archivos.nsh" "$root/packaging/windows/instalador.nsi" >/dev/null
-tamano=$(stat -c %s "$instalador")
-echo "Installer: $instalador ($(( tamano / 1024 / 1024 )) MB)"
-(( tamano <= 40 * 1024 * 1024 )) || { echo "the installer is over 40 MB" >&2; exit 1; }
+bash "$root/packaging/windows/preparar.sh" "$obra" "$qt" "$compilador" "$programa"
+instalador=$obra/ConsultarBombasAgua-$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$obra/CMakeCache.txt").exe
+bash "$root/packaging/windows/instalador.sh" "$obra" "$programa" "$instalador"
 
 if ! $solo_instalador; then
   # The installed program with real input, on a private X server; the
@@ -197,20 +139,22 @@ if ! $solo_instalador; then
   wine reg delete 'HKCU\Environment' /v QT_QPA_PLATFORM /f </dev/null >/dev/null 2>&1
   wine reg delete 'HKCU\Environment' /v QT_QPA_FONTDIR /f </dev/null >/dev/null 2>&1
   wineserver -k
-  wineserver -w
+  esperar_wine "ending the suites' programs"
   bash "$root/tests/support/escritorio.sh" bash "$root/tests/installation/windows/instalado.sh" "$instalador"
   # At Windows' display scales, on laptop screens with a taskbar: a panel
   # reserving the bottom 30 pixels of the desktop.
-  g++ -O2 -o "$tmp/panel_x11" "$root/tests/support/panel_x11.cpp" -lxcb
+  cmake -S "$root/tests/support" -B "$obra/escritorio" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$obra/escritorio" >/dev/null
+  panel=$obra/escritorio/panel_x11
   for pantalla in 1366x768 1920x1080; do
     for dpi in 120 144; do
-      ESCRITORIO_PANTALLA=$pantalla ESCRITORIO_PANEL="$tmp/panel_x11 30" \
+      ESCRITORIO_PANTALLA=$pantalla ESCRITORIO_PANEL="$panel 30" \
         bash "$root/tests/support/escritorio.sh" bash "$root/tests/installation/windows/escala.sh" "$instalador" "$dpi"
     done
   done
   # At 96 DPI the design's outer size is the work area's height less a
   # pixel or two: with a 40-pixel taskbar, as Windows counts the frame.
-  ESCRITORIO_PANTALLA=1366x768 ESCRITORIO_PANEL="$tmp/panel_x11 40" \
+  ESCRITORIO_PANTALLA=1366x768 ESCRITORIO_PANEL="$panel 40" \
     bash "$root/tests/support/escritorio.sh" bash "$root/tests/installation/windows/escala.sh" "$instalador" 96
   # The installer's last page, its title whole, at 96 and 144 DPI.
   for dpi in 96 144; do

@@ -200,7 +200,8 @@ void EscalaVentana::aplicar(qreal factor)
         return;
     m_factor = factor;
     // The style sheet's polish resets the palette of every control: those
-    // the window colours through their palette get theirs back.
+    // the window colours through their palette get theirs back (workaround
+    // W12 in docs/workarounds.md).
     QList<std::pair<QWidget *, QPalette>> paletas;
     for (QWidget *control : m_ventana->findChildren<QWidget *>()) {
         if (control->testAttribute(Qt::WA_SetPalette))

@@ -144,8 +144,9 @@ TForm1::~TForm1()
 
 // The two boxes are green through their palette, set once. A style-sheet
 // background would make the style cache a new pixmap at every repaint, and a
-// long session's memory would grow without end. The style sheet's polish
-// resets the palette, so it runs first.
+// long session's memory would grow without end (workaround W11 in
+// docs/workarounds.md). The style sheet's polish resets the palette, so it
+// runs first.
 void TForm1::colorearCaja(QComboBox *caja)
 {
     caja->ensurePolished();

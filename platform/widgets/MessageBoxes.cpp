@@ -68,6 +68,8 @@ protected:
     {
         if (!m_textBreakable) {
             m_textBreakable = true;
+            // The toolkit's own width for a box's text, guessed: workaround
+            // W14 in docs/workarounds.md.
             const int widest = qMin(screen()->availableGeometry().width() / 2, 500);
             setText(breakableText(text(), QFontMetrics(font()), widest));
         }
@@ -110,7 +112,7 @@ private:
     {
         const QRect screenArea = screen()->availableGeometry();
         // The box's own frame once known; before, that of the window it
-        // belongs to.
+        // belongs to, or a guess: workaround W13 in docs/workarounds.md.
         QMargins frame(4, 30, 4, 4);
         if (windowHandle() != nullptr && !windowHandle()->frameMargins().isNull())
             frame = windowHandle()->frameMargins();

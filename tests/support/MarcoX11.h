@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
+
+#include <functional>
 
 // Rectangles as the X server and the window manager have them, in the
 // screen's own pixels, whatever scale the program draws at.
@@ -46,4 +50,26 @@ inline QRect areaDeTrabajoX11()
     if (valores.size() < 4)
         return {};
     return QRect(valores[0].toInt(), valores[1].toInt(), valores[2].toInt(), valores[3].toInt());
+}
+
+// The outer rectangle once the window manager has done with the window:
+// framed, where the condition wants it, and the same in two reads a tenth of
+// a second apart, the program's events handled in between. Gives up after
+// the limit, with the last read and a warning that says what it waited for.
+inline QRect exteriorAsentadoX11(WId ventanaX, const std::function<bool(const QRect &)> &donde = {},
+                                 int limiteMs = 20000)
+{
+    QRect anterior = exteriorSegunX11(ventanaX);
+    const QDeadlineTimer limite(limiteMs);
+    while (!limite.hasExpired()) {
+        QTest::qWait(100);
+        const QRect ahora = exteriorSegunX11(ventanaX);
+        if (!ahora.isNull() && ahora == anterior && (!donde || donde(ahora)))
+            return ahora;
+        anterior = ahora;
+    }
+    qWarning("Window 0x%llx was not framed and still where it should be after %d ms (last seen at %d,%d %dx%d)",
+             static_cast<unsigned long long>(ventanaX), limiteMs, anterior.x(), anterior.y(), anterior.width(),
+             anterior.height());
+    return anterior;
 }

@@ -14,6 +14,8 @@
 set -eEuo pipefail
 trap 'echo "FAILED: escritorio.sh line $LINENO: $BASH_COMMAND (exit $?)" >&2' ERR
 
+source "$(dirname "${BASH_SOURCE[0]}")/espera.sh"
+
 tmp=$(mktemp -d)
 xvfb_pid='' wm_pid=''
 terminar() {
@@ -28,23 +30,24 @@ trap terminar EXIT
 # -displayfd: the server picks a free display number and writes it once it accepts clients.
 Xvfb -displayfd 3 -screen 0 "${ESCRITORIO_PANTALLA:-1280x1024}x24" -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 200); do
-  [[ -s $tmp/display ]] && break
+servidor_listo() {
+  [[ -s $tmp/display ]] && return 0
   kill -0 "$xvfb_pid" 2>/dev/null || { cat "$tmp/xvfb.log" >&2; exit 1; }
-  sleep 0.05
-done
-[[ -s $tmp/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
+  return 1
+}
+esperar 120 "the X server (Xvfb) to accept clients" servidor_listo || { cat "$tmp/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$tmp/display")"
 
 openbox --sm-disable >"$tmp/wm.log" 2>&1 &
 wm_pid=$!
 # The window manager is up once it has announced itself on the root window.
-for _ in $(seq 200); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
-  || { echo "the window manager did not start" >&2; cat "$tmp/wm.log" >&2; exit 1; }
+gestor_listo() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+  kill -0 "$wm_pid" 2>/dev/null || { echo "the window manager ended" >&2; cat "$tmp/wm.log" >&2; exit 1; }
+  return 1
+}
+esperar 120 "the window manager (openbox) to announce itself on the root window" gestor_listo \
+  || { cat "$tmp/wm.log" >&2; exit 1; }
 
 # The desktop's resources, where toolkits read the font resolution.
 if [[ -n ${ESCRITORIO_DPI:-} ]]; then
@@ -54,21 +57,20 @@ fi
 panel_pid=''
 if [[ -n ${ESCRITORIO_PANEL:-} ]]; then
   # The work area as the window manager first announces it, without the panel.
-  for _ in $(seq 200); do
-    [[ $(xprop -root _NET_WORKAREA) == *' = '* ]] && break
-    sleep 0.05
-  done
+  area_anunciada() { [[ $(xprop -root _NET_WORKAREA 2>/dev/null) == *' = '* ]]; }
+  esperar 120 "the window manager's first work area" area_anunciada || exit 1
   area_entera=$(xprop -root _NET_WORKAREA)
   $ESCRITORIO_PANEL &
   panel_pid=$!
-  # A loaded machine may take the window manager seconds to place the panel.
-  for _ in $(seq 600); do
-    [[ $(xprop -root _NET_WORKAREA) != "$area_entera" ]] && break
+  # A loaded machine may take the window manager many seconds to place the
+  # panel and take its strut out of the work area.
+  area_con_panel() {
+    [[ $(xprop -root _NET_WORKAREA 2>/dev/null) != "$area_entera" ]] && return 0
     kill -0 "$panel_pid" 2>/dev/null || { echo "the panel ended" >&2; exit 1; }
-    sleep 0.05
-  done
-  [[ $(xprop -root _NET_WORKAREA) != "$area_entera" ]] \
-    || { echo "the panel left the work area whole ($area_entera)" >&2; cat "$tmp/wm.log" >&2; exit 1; }
+    return 1
+  }
+  esperar 180 "the panel's strut to leave the work area ($area_entera)" area_con_panel \
+    || { cat "$tmp/wm.log" >&2; exit 1; }
 fi
 
 export QT_QPA_PLATFORM=xcb

@@ -64,8 +64,7 @@ QRect medirCaja(UsuarioX11 &usuario, const std::function<void()> &abrir, const Q
     const auto medir = [&](QMessageBox *caja) {
         if (!QTest::qWaitFor([caja] { return !caja->windowHandle()->frameMargins().isNull(); }))
             return false;
-        QTest::qWait(100);
-        exterior = exteriorSegunX11(caja->winId());
+        exterior = exteriorAsentadoX11(caja->winId());
         if (boton.isEmpty())
             return usuario.teclas(QStringLiteral("Return"));
         for (QAbstractButton *b : caja->buttons()) {
@@ -114,16 +113,10 @@ int medirVentana()
     UsuarioX11 usuario;
     TForm1 *form = ventana.form.get();
     const auto *escala = form->findChild<EscalaVentana *>();
-    QRect exterior;
     const QRect area = areaDeTrabajoX11();
     // Fitted once framed; measured once the window manager has it there,
     // or at the end of the wait, wherever it is.
-    if (QTest::qWaitFor([&] {
-            exterior = exteriorSegunX11(form->winId());
-            return !exterior.isNull() && area.contains(exterior);
-        }))
-        QTest::qWait(200);
-    exterior = exteriorSegunX11(form->winId());
+    QRect exterior = exteriorAsentadoX11(form->winId(), [&area](const QRect &r) { return area.contains(r); });
 
     QJsonObject salida;
     salida[QStringLiteral("escalaSistema")] = form->devicePixelRatioF();
@@ -179,7 +172,9 @@ int medirVentana()
                 exterior = exteriorSegunX11(form->winId());
                 return nueva.height() < area.height() && nueva.contains(exterior);
             },
-            10000);
+            20000);
+        if (!salida[QStringLiteral("areaMenor")].toBool())
+            qWarning("The taller panel's work area, with the window inside it, was not seen in 20 s");
         salida[QStringLiteral("exteriorAreaMenor")] = json(exterior);
         // The focus frame follows the control it is on as the control is
         // scaled. The closing question has just given the focus back, which

@@ -449,8 +449,7 @@ void TestEscritorio::entradaTrasCaja()
         QVERIFY(usuario->mover(ventana->lista(), centroEntrada(fila)));
         QVERIFY(usuario->pulsar());
         QVERIFY(usuario->soltar());
-        QTest::qWait(50);
-        QCOMPARE(ventana->seleccionada(), codigo(fila + 1));
+        QTRY_COMPARE(ventana->seleccionada(), codigo(fila + 1));
         QCOMPARE(ventana->texto("EKVR"), codigo(fila + 1));
         QCOMPARE(ventana->texto("ECoste"), platform::FloatToStr(fixture()[fila].coste, u','));
         QTRY_COMPARE(QApplication::focusWidget(), ventana->referencia());
@@ -557,8 +556,7 @@ void TestEscritorio::lineaNuevaSinSeleccion()
     QVERIFY(usuario->teclas(QStringLiteral("Tab")));
     QTRY_COMPARE(QApplication::focusWidget(), memo);
     QVERIFY(usuario->teclas(QStringLiteral("ctrl+c")));
-    QTest::qWait(100);
-    QCOMPARE(QGuiApplication::clipboard()->text(), primera + "\r\n");
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), primera + "\r\n");
 }
 
 // Whether the label's text, laid out as a wrapping label lays it out, fits

@@ -1,5 +1,7 @@
 #include "BarraAvisos.h"
 
+#include "FabricaAccesible.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
@@ -14,7 +16,7 @@ namespace {
 // the last few stay for a reader that is behind.
 constexpr int AvisosGuardados = 8;
 
-QAccessibleInterface *fabrica(const QString &clase, QObject *objeto)
+QAccessibleInterface *fabricaBarra(const QString &clase, QObject *objeto)
 {
     auto *control = qobject_cast<QWidget *>(objeto);
     if (control == nullptr)
@@ -31,11 +33,7 @@ QAccessibleInterface *fabrica(const QString &clase, QObject *objeto)
 BarraAvisos::BarraAvisos(QWidget *parent)
     : QWidget(parent)
 {
-    static const bool instalada = [] {
-        QAccessible::installFactory(&fabrica);
-        return true;
-    }();
-    Q_UNUSED(instalada);
+    instalarFabricaAccesible<&fabricaBarra>();
     hide();
     window()->installEventFilter(this);
 }

@@ -1,5 +1,7 @@
 #include "CampoAccesible.h"
 
+#include "FabricaAccesible.h"
+
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -63,7 +65,7 @@ QList<Tramo> tramos(const QString &texto, QAccessible::TextBoundaryType limite)
     return piezas;
 }
 
-QAccessibleInterface *fabrica(const QString &clase, QObject *objeto)
+QAccessibleInterface *fabricaCampos(const QString &clase, QObject *objeto)
 {
     if (clase == u"QLineEdit") {
         if (auto *campo = qobject_cast<QLineEdit *>(objeto))
@@ -82,11 +84,7 @@ CampoAccesible::CampoAccesible(QLineEdit *campo)
 void CampoAccesible::instalar()
 {
     // Factories installed later are asked first: this one before Qt's own.
-    static const bool instalada = [] {
-        QAccessible::installFactory(&fabrica);
-        return true;
-    }();
-    Q_UNUSED(instalada);
+    instalarFabricaAccesible<&fabricaCampos>();
 }
 
 QLineEdit *CampoAccesible::campo() const

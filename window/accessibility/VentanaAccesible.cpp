@@ -1,11 +1,13 @@
 #include "VentanaAccesible.h"
 
+#include "FabricaAccesible.h"
+
 #include <QAccessibleWidget>
 #include <QWidget>
 
 namespace {
 
-QAccessibleInterface *fabrica(const QString &clase, QObject *objeto)
+QAccessibleInterface *fabricaVentana(const QString &clase, QObject *objeto)
 {
     if (clase == u"TForm1") {
         if (auto *ventana = qobject_cast<QWidget *>(objeto); ventana != nullptr && ventana->isWindow())
@@ -18,9 +20,5 @@ QAccessibleInterface *fabrica(const QString &clase, QObject *objeto)
 
 void VentanaAccesible::instalar()
 {
-    static const bool instalada = [] {
-        QAccessible::installFactory(&fabrica);
-        return true;
-    }();
-    Q_UNUSED(instalada);
+    instalarFabricaAccesible<&fabricaVentana>();
 }

@@ -2,6 +2,7 @@
 
 #include "CargadorMotor.h"
 #include "Exceptions.h"
+#include "FabricaAccesible.h"
 #include "MotorWeb.h"
 
 #include <QAccessibleWidget>
@@ -42,7 +43,7 @@ private:
     bool sinCargar() const { return static_cast<const NavegadorWeb *>(widget())->sinCargar(); }
 };
 
-QAccessibleInterface *fabrica(const QString &clase, QObject *objeto)
+QAccessibleInterface *fabricaPanel(const QString &clase, QObject *objeto)
 {
     if (clase == u"NavegadorWeb")
         return new PanelPagina(static_cast<NavegadorWeb *>(objeto));
@@ -54,11 +55,7 @@ QAccessibleInterface *fabrica(const QString &clase, QObject *objeto)
 NavegadorWeb::NavegadorWeb(QWidget *parent)
     : QWidget(parent)
 {
-    static const bool instalada = [] {
-        QAccessible::installFactory(&fabrica);
-        return true;
-    }();
-    Q_UNUSED(instalada);
+    instalarFabricaAccesible<&fabricaPanel>();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 }
@@ -81,7 +78,8 @@ void NavegadorWeb::Navigate(const QUrl &url)
     m_motor->cargar(m_vista, url);
     // The pane is the window's tab stop, as designed. The page's own widget,
     // made after the window's, would add another at the end of the chain;
-    // the pane hands it the keyboard, and a click gives it too.
+    // the pane hands it the keyboard, and a click gives it too. Workaround
+    // W15 in docs/workarounds.md.
     if (QWidget *vistaPagina = pagina()) {
         vistaPagina->setFocusPolicy(Qt::ClickFocus);
         // It takes the focus before the page's document does: a reader names it as the pane.

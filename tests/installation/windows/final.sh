@@ -14,6 +14,7 @@ dpi=$2
 unset WINEPATH
 
 fallo() { echo "FAILED: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/espera.sh"
 # The title packaging/windows/instalador.nsi gives the last page, and the
 # font the installer's pages draw it in (the Modern UI's: its dialogs' font,
 # 12 points, bold).
@@ -23,7 +24,7 @@ letra=('MS Shell Dlg' 12 700)
 usuario=$(wine cmd /c 'echo %USERNAME%' 2>/dev/null | tr -d '\r')
 carpeta="$WINEPREFIX/drive_c/users/$usuario/AppData/Local/Programs/ConsultarBombasAgua"
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1
-wineserver -w
+esperar_wine "setting $dpi DPI" || fallo "wine's server did not end"
 
 consulta=$(mktemp -d)
 wine "$instalador" </dev/null >/dev/null 2>&1 &
@@ -33,7 +34,7 @@ terminar() {
   kill "$instalacion" 2>/dev/null || true
   wait "$instalacion" 2>/dev/null || true
   [[ -f $carpeta/Desinstalar.exe ]] && { wine "$carpeta/Desinstalar.exe" /S </dev/null >/dev/null 2>&1 || true; }
-  wineserver -w
+  esperar_wine "uninstalling" || true
   wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f </dev/null >/dev/null 2>&1 || true
   rm -rf "$consulta"
 }
@@ -49,11 +50,12 @@ for _ in $(seq 300); do
 done
 [[ -n $ventana ]] || fallo "no installer window"
 nombre=$(xdotool getwindowname "$ventana")
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   [[ $(xdotool getwindowfocus 2>/dev/null) == "$ventana" ]] && break
   xdotool windowactivate "$ventana" 2>/dev/null || true
   sleep 0.1
 done
+[[ $(xdotool getwindowfocus 2>/dev/null) == "$ventana" ]] || fallo "the installer's window did not take the focus in a minute"
 # The folder page's default button installs; the files page goes on by
 # itself to the last page.
 xdotool key Return

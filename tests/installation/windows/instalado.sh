@@ -18,6 +18,7 @@ instalador=$1
 unset WINEPATH # the installed program finds everything in its own folder
 
 fallo() { echo "FAILED: $*" >&2; [[ -f ${registro:-} ]] && tail -n 20 "$registro" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/espera.sh"
 ok() { echo "  ok: $*"; }
 
 usuario=$(wine cmd /c 'echo %USERNAME%' 2>/dev/null | tr -d '\r')
@@ -109,7 +110,7 @@ arrancar() {
 # that takes the focus (a box of the program started after it).
 enfocar() {
   local w=$1
-  for _ in $(seq 50); do
+  for _ in $(seq 600); do
     [[ $(xdotool getwindowfocus 2>/dev/null) == "$w" ]] && return 0
     xdotool windowactivate "$w" 2>/dev/null || true
     sleep 0.1
@@ -124,7 +125,7 @@ escribir() { enfocar "$1"; xdotool type --delay 30 "$2"; }
 # loaded machine takes a while.
 esperar_caja() {
   pregunta=''
-  for _ in $(seq 300); do
+  for _ in $(seq 600); do
     pregunta=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$ventana" | while read -r w; do
       xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep -q "$(printf '0x%x' "$ventana")" && echo "$w"; done | head -n1) || true
     [[ -n $pregunta ]] && break
@@ -132,6 +133,25 @@ esperar_caja() {
     sleep 0.1
   done
   [[ -n $pregunta ]] || { mostrar_pantalla; fallo "no box: $1"; }
+}
+
+# Waits for the box $pregunta to close and the window to be the one in
+# Windows' foreground again: the program is back at the order.
+esperar_vuelta() {
+  for _ in $(seq 600); do
+    xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$pregunta" || break
+    kill -0 "$programa" 2>/dev/null || fallo "the program ended after $1"
+    sleep 0.1
+  done
+  xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$pregunta" \
+    && { mostrar_pantalla; fallo "the box did not close after $1 within a minute"; }
+  for _ in $(seq 600); do
+    preguntar activa Form1 >/dev/null && return 0
+    kill -0 "$programa" 2>/dev/null || fallo "the program ended after $1"
+    sleep 0.1
+  done
+  mostrar_pantalla
+  fallo "Form1 was not the window in the foreground within a minute after $1"
 }
 
 # What there is when a step fails: the windows on screen, the one with the
@@ -152,7 +172,7 @@ x86_64-w64-mingw32-gcc -municode -O2 -o "$consulta/consulta.exe" "$(dirname "${B
 preguntar() { wine "$consulta/consulta.exe" "$@" 2>/dev/null | tr -d '\r'; }
 # The outer size as Windows has it: under wine the frame is the X window manager's.
 exterior() { preguntar exterior Form1; }
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   [[ $(exterior) == 1024x739 ]] && break
   sleep 0.1
 done
@@ -176,7 +196,7 @@ sleep 0.5
 teclas "$ventana" alt+F4
 esperar_caja "asking before closing"
 teclas "$pregunta" Escape
-sleep 1
+esperar_vuelta "going back to the order"
 kill -0 "$programa" 2>/dev/null || fallo "the program closed although the user went back to the order"
 ok "closing with the order not copied asks"
 
@@ -185,7 +205,7 @@ ok "closing with the order not copied asks"
 # restores it (the clipboard below holds the restored line).
 kill -KILL "$programa" 2>/dev/null || true
 wait "$programa" 2>/dev/null || true
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   xdotool search --onlyvisible --name '^Form1$' >/dev/null 2>&1 || break
   sleep 0.1
 done
@@ -193,18 +213,18 @@ xdotool search --onlyvisible --name '^Form1$' >/dev/null 2>&1 && fallo "the kill
 # The killed process's file locks are released once wine's server has done
 # with it; until then a new program would find the order still held by a
 # running window. Windows releases them as the process ends.
-wineserver -w
+esperar_wine "the program was killed" || fallo "the killed program's files are still held"
 arrancar
 esperar_caja "the question about the order left behind"
 teclas "$pregunta" Return
-sleep 1
+esperar_vuelta "restoring the order"
 ok "killed with a line not copied, the next start offers the order"
 
 # A double click on the memo (792, 192, 220 x 401) copies the order.
 # The test's own text first, and once wine has taken it from X: taken
 # later, wine's copy of the X clipboard would replace the program's.
 echo -n vacio | xclip -selection clipboard
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   [[ $(preguntar portapapeles) == vacio ]] && break
   sleep 0.1
 done
@@ -212,7 +232,7 @@ done
 # with X's focus: wine activates it a moment after the box it owned closes,
 # and a press before that only activates it, so the two make no double click.
 enfocar "$ventana"
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   preguntar activa Form1 >/dev/null && break
   sleep 0.1
 done
@@ -220,7 +240,7 @@ preguntar activa Form1 >/dev/null || { mostrar_pantalla; fallo "Form1 is not the
 xdotool mousemove --window "$ventana" 880 200 click --repeat 2 --delay 80 1
 portapapeles=''
 desde=$SECONDS
-for _ in $(seq 300); do
+for _ in $(seq 600); do
   portapapeles=$(preguntar portapapeles) || true
   [[ -n $portapapeles && $portapapeles != vacio ]] && break
   sleep 0.1
@@ -231,7 +251,7 @@ ok "A234 + Tab shows E117; the order line ${portapapeles} on the clipboard (afte
 
 # No browser control here: the pane says so in one line and the pump's page
 # went to the default browser instead.
-for _ in $(seq 50); do
+for _ in $(seq 600); do
   grep -q '/E117\.html$' "$abiertas" && break
   sleep 0.1
 done
@@ -239,7 +259,7 @@ grep -q '/images/bombasagua/E117\.html$' "$abiertas" \
   || fallo "the default browser was not given E117's page (it got: $(tr '\n' ' ' <"$abiertas"))"
 ok "without the browser control, E117's page opened in the default browser"
 teclas "$ventana" alt+F4
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   kill -0 "$programa" 2>/dev/null || break
   sleep 0.1
 done
@@ -252,7 +272,7 @@ ok "FEATURE_BROWSER_EMULATION 11001 for ConsultarBombasAgua.exe"
 
 wine "$carpeta/Desinstalar.exe" /S </dev/null >/dev/null 2>&1 || fallo "the uninstaller failed"
 # The uninstaller copies itself elsewhere and runs from there: wait for it.
-wineserver -w
+esperar_wine "uninstalling" || fallo "the uninstaller did not end"
 [[ ! -e $carpeta ]] || fallo "the uninstaller left $(cd "$carpeta" && find . -mindepth 1 | head -n3 | tr '\n' ' ')"
 [[ ! -e $menu ]] || fallo "the uninstaller left the Start-menu entry"
 wine reg query "$clave" >/dev/null 2>&1 && fallo "the uninstaller left the uninstall entry"

@@ -21,14 +21,16 @@ void MotorWebEngine::iniciar()
     // OpenGL, Qt would re-create the whole top-level window as an OpenGL one
     // when the view first appears (a black flash) and compose every repaint
     // of the window through OpenGL from then on. A product page, a picture
-    // and some text, gains nothing from the GPU.
+    // and some text, gains nothing from the GPU. Workaround W17 in
+    // docs/workarounds.md.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     // Nor need the engine start its GPU thread, which its start waits for.
     const QByteArray banderas = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!banderas.contains("--disable-gpu"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", banderas + " --disable-gpu");
     // On Linux the engine shows screen readers an empty document unless told
-    // otherwise; the product page's headings, picture and table are for them too.
+    // otherwise; the product page's headings, picture and table are for them
+    // too. Workaround W16 in docs/workarounds.md.
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
         qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     // Off the record: the program keeps nothing between runs, and opens no
