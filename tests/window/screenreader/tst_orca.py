@@ -62,6 +62,7 @@ def main():
         total = a_paso_de_dependiente(orca)
         pedido_dejado(orca, reabrir, total)
         comprobar(not orca.inundado(), 'Orca dropped its queue for a flood of events')
+        comprobar(not orca.caidos(), f'Orca\'s session lost a program as the test ran: {orca.caidos()}')
     finally:
         comun.parar(programa[0])
         servidor.shutdown()
@@ -106,6 +107,12 @@ def callado(orca):
         comun.esperar(lambda: False, 1.0)
 
 
+def sesion(orca):
+    """What has gone wrong in Orca's session, for a failure's message."""
+    caidos = orca.caidos()
+    return f'; the session\'s programs that ended: {caidos}' if caidos else ''
+
+
 def dice(orca, accion, *esperados):
     """Does something and waits for Orca to say these, in this order, each
     within one of its utterances; then for it to finish speaking. What it
@@ -113,7 +120,7 @@ def dice(orca, accion, *esperados):
     dichos = Dichos(orca)
     accion()
     comprobar(comun.esperar(lambda: dichos.en_orden(esperados), ESPERA),
-              f'Orca said {dichos()}, expected {list(esperados)} in order')
+              f'Orca said {dichos()} within {ESPERA:.0f} s, expected {list(esperados)} in order{sesion(orca)}')
     callado(orca)
     return dichos()
 
@@ -124,7 +131,7 @@ def tecla(nombre):
 
 def camino_principal(orca):
     comprobar(comun.esperar(lambda: any('Referencia BOMBA AGUA a buscar:' in f for f in orca.dichos()), ESPERA),
-              f'Orca did not meet the window: it said {orca.dichos()}')
+              f'Orca did not meet the window within {ESPERA:.0f} s: it said {orca.dichos()}{sesion(orca)}')
     callado(orca)
     # The reference box, read once with its text.
     inicio = [f for f in orca.dichos() if 'E104' in f]
@@ -223,7 +230,8 @@ def a_paso_de_dependiente(orca):
         esperados += [resultado, 'Línea añadida, importe ']
     esperados.append(f'Pedido copiado, {lineas} líneas')
     comprobar(comun.esperar(lambda: dichos.en_orden(esperados), ESPERA),
-              f'at a clerk\'s pace Orca said {dichos()}, expected {esperados} in order')
+              f'at a clerk\'s pace Orca said {dichos()} within {ESPERA:.0f} s, expected {esperados} in order'
+              f'{sesion(orca)}')
     callado(orca)
     # Alt+C leaves the reference box, which searches again: told once for each Enter.
     buscadas = collections.Counter(['Bomba E104, 1 en la lista'] + [resultado for _, _, resultado in ORDEN])
