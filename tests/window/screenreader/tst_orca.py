@@ -100,9 +100,13 @@ class Dichos:
 
 
 def callado(orca):
-    """Waits for Orca to finish speaking."""
+    """Waits for Orca to finish speaking: a second with nothing new said."""
+    limite = time.monotonic() + ESPERA
     antes = -1
     while antes != len(orca.dichos()):
+        if time.monotonic() > limite:
+            comprobar(False, f'Orca was still speaking after {ESPERA:.0f} s: {orca.dichos()[-20:]}')
+            return
         antes = len(orca.dichos())
         comun.esperar(lambda: False, 1.0)
 
@@ -274,7 +278,7 @@ def pedido_dejado(orca, reabrir, total):
     dice(orca, lambda: None, 'Recuperar el pedido')
     dichos = dice(orca, tecla('Return'), f'Pedido recuperado: {lineas} líneas, total {total}')
     # After the box, the reference box once, and the result not cut by it.
-    despues = dichos[next(i for i, f in enumerate(dichos) if 'Pedido recuperado' in f):]
+    despues = dichos[next((i for i, f in enumerate(dichos) if 'Pedido recuperado' in f), len(dichos)):]
     comprobar(not any('Referencia BOMBA AGUA a buscar' in f for f in despues),
               f'the restore was told before the window was back: {dichos}')
     caja = [f for f in dichos if 'E104' in f]
