@@ -35,6 +35,7 @@ CARPETAS = {'HOME': 'home', 'XDG_RUNTIME_DIR': 'rt', 'XDG_CONFIG_HOME': 'config'
             'XDG_DATA_HOME': 'datos'}
 # How long speech-dispatcher and Orca may take to start on a loaded machine.
 ESPERA_ARRANQUE = 180.0
+INTENTOS_HABLA = 3
 # Marks the test's second run, inside the session of its own.
 DENTRO = 'TST_ORCA_USUARIO_PROPIO'
 
@@ -176,6 +177,10 @@ class Orca:
         texto = re.sub(r'^#? *AudioOutputMethod .*$', 'AudioOutputMethod "alsa"', texto, flags=re.M)
         texto = re.sub(r'^#? *AudioALSADevice .*$', 'AudioALSADevice "null"', texto, flags=re.M)
         texto = re.sub(r'^#? *DisableAutoSpawn *$', 'DisableAutoSpawn', texto, flags=re.M)
+        # One output module, named: without it the server starts every module it
+        # finds, and gives up ("No speech output modules were loaded") when they
+        # are slow to answer on a loaded machine.
+        texto += '\nAddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\nDefaultModule espeak-ng\n'
         with open(archivo, 'w', encoding='utf-8') as f:
             f.write(texto)
         # Its own socket, which Orca is told of (SPEECHD_ADDRESS); Orca's client
@@ -184,14 +189,23 @@ class Orca:
         # a second server with the system's configuration taking the session's
         # default socket and blocking Orca on audio.
         self.socket_habla = os.path.join(self.carpeta, 'speechd.sock')
-        self._lanzar(['speech-dispatcher', '-C', configuracion, '-s', '-t', '0', '-L', self.carpeta,
-                      '-c', 'unix_socket', '-S', self.socket_habla, '-P', os.path.join(self.carpeta, 'speechd.pid')])
         os.environ['SPEECHD_ADDRESS'] = f'unix_socket:{self.socket_habla}'
         os.environ['SPEECHD_CMD'] = os.path.join(self.carpeta, 'no-autospawn-in-this-test')
-        if not comun.esperar(lambda: self._habla_escucha() or self._terminado(), ESPERA_ARRANQUE) \
-                or self._terminado():
-            raise NoArranca(f'speech-dispatcher did not answer on {self.socket_habla} within '
-                            f'{ESPERA_ARRANQUE:.0f} s: {self._salida()}')
+        orden = ['speech-dispatcher', '-C', configuracion, '-s', '-t', '0', '-L', self.carpeta,
+                 '-c', 'unix_socket', '-S', self.socket_habla, '-P', os.path.join(self.carpeta, 'speechd.pid')]
+        # A server that ends before it answers (its module too slow to start
+        # under load) is started again, a few times, each time saying why.
+        for intento in range(1, INTENTOS_HABLA + 1):
+            self._lanzar(orden)
+            if comun.esperar(lambda: self._habla_escucha() or self._terminado(), ESPERA_ARRANQUE) \
+                    and not self._terminado():
+                break
+            motivo = (f'speech-dispatcher did not answer on {self.socket_habla} within '
+                      f'{ESPERA_ARRANQUE:.0f} s (start {intento} of {INTENTOS_HABLA}): {self._salida()}')
+            if intento == INTENTOS_HABLA:
+                raise NoArranca(motivo)
+            print(motivo, flush=True)
+            comun.parar(self.procesos.pop())
         # Its own settings, and a log written line by line.
         preferencias = os.path.join(self.carpeta, 'orca')
         os.makedirs(preferencias)
