@@ -16,6 +16,7 @@ import signal
 import socket
 import subprocess
 import sys
+import threading
 
 import comun
 
@@ -148,6 +149,10 @@ class Orca:
         self.carpeta = carpeta
         self.log = os.path.join(carpeta, 'orca.log')
         self.procesos = []
+        self._habla = None
+        self._parando = threading.Event()
+        # How each crash of speech-dispatcher ended it, in order.
+        self.reinicios_habla = []
 
     def arrancar(self, personalizacion):
         """The session's buses, speech and Orca, as this process's user,
@@ -206,6 +211,8 @@ class Orca:
                 raise NoArranca(motivo)
             print(motivo, flush=True)
             comun.parar(self.procesos.pop())
+        self._habla = len(self.procesos) - 1
+        threading.Thread(target=self._vigilar_habla, args=(orden,), daemon=True).start()
         # Its own settings, and a log written line by line.
         preferencias = os.path.join(self.carpeta, 'orca')
         os.makedirs(preferencias)
@@ -224,11 +231,31 @@ class Orca:
                 return False
         return True
 
+    def _vigilar_habla(self, orden):
+        """speech-dispatcher 0.11.4 can crash as Orca speaks (a module's event
+        that comes late, after a stop, finds no module speaking: a segfault),
+        the likelier the more loaded the machine. Orca's client reconnects to
+        the same socket on its next call: the server is started again at once,
+        a few times at most, each crash recorded."""
+        while not self._parando.wait(0.1):
+            proceso = self.procesos[self._habla]
+            if proceso.poll() is None:
+                continue
+            if len(self.reinicios_habla) >= INTENTOS_HABLA:
+                return
+            self.reinicios_habla.append(f'exit {proceso.returncode}: {self._final(orden[0])}')
+            print(f'speech-dispatcher ended (exit {proceso.returncode}) as Orca spoke; started again', flush=True)
+            salida = open(os.path.join(self.carpeta, orden[0] + '.out'), 'a')
+            self.procesos[self._habla] = subprocess.Popen(orden, stdout=salida, stderr=subprocess.STDOUT)
+
     def caidos(self):
         """The session's programs that have ended, each with its exit code and
-        the end of what it wrote; empty while they all run."""
+        the end of what it wrote (speech-dispatcher only once it is no longer
+        started again); empty while they all run."""
         textos = []
-        for proceso in self.procesos:
+        for numero, proceso in enumerate(self.procesos):
+            if numero == self._habla and len(self.reinicios_habla) < INTENTOS_HABLA:
+                continue
             if proceso.poll() is not None:
                 textos.append(f'{proceso.args[0]} ended (exit {proceso.poll()}): {self._final(proceso.args[0])}')
         return textos
@@ -279,6 +306,7 @@ class Orca:
         return INUNDACION in self._texto()
 
     def parar(self):
+        self._parando.set()
         for proceso in reversed(self.procesos):
             comun.parar(proceso)
         if getattr(self, 'pid_bus', None) is not None:

@@ -68,6 +68,8 @@ def main():
         servidor.shutdown()
         orca.parar()
         print('What Orca said:', *orca.dichos(), sep='\n  ', flush=True)
+        if orca.reinicios_habla:
+            print('speech-dispatcher crashed and was started again:', *orca.reinicios_habla, sep='\n  ', flush=True)
 
 
 def omitir(motivo):
