@@ -13,8 +13,10 @@ import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import sys
+import threading
 
 import comun
 
@@ -32,6 +34,9 @@ INUNDACION = 'Pruning event queue due to flood'
 # Where the session of its own keeps its folders, under the test's folder.
 CARPETAS = {'HOME': 'home', 'XDG_RUNTIME_DIR': 'rt', 'XDG_CONFIG_HOME': 'config', 'XDG_CACHE_HOME': 'cache',
             'XDG_DATA_HOME': 'datos'}
+# How long speech-dispatcher and Orca may take to start on a loaded machine.
+ESPERA_ARRANQUE = 180.0
+INTENTOS_HABLA = 3
 # Marks the test's second run, inside the session of its own.
 DENTRO = 'TST_ORCA_USUARIO_PROPIO'
 
@@ -144,6 +149,10 @@ class Orca:
         self.carpeta = carpeta
         self.log = os.path.join(carpeta, 'orca.log')
         self.procesos = []
+        self._habla = None
+        self._parando = threading.Event()
+        # How each crash of speech-dispatcher ended it, in order.
+        self.reinicios_habla = []
 
     def arrancar(self, personalizacion):
         """The session's buses, speech and Orca, as this process's user,
@@ -161,25 +170,108 @@ class Orca:
         os.environ['DBUS_SESSION_BUS_ADDRESS'], self.pid_bus = bus[0], int(bus[1])
         self._lanzar([lanzador, '--launch-immediately'])
         # Without a sound card, speech goes to ALSA's null device; with none at
-        # all, Orca's first call to speech-dispatcher would never return.
-        configuracion = os.path.join(self.carpeta, 'speechd')
+        # all, Orca's first call to speech-dispatcher would never return. The
+        # configuration is the session user's own (XDG_CONFIG_HOME), so that a
+        # speech-dispatcher started for it never reads the system's, whose audio
+        # output blocks without a sound card; and it forbids autospawn.
+        configuracion = os.path.join(os.environ.get('XDG_CONFIG_HOME', self.carpeta), 'speech-dispatcher')
         shutil.copytree('/etc/speech-dispatcher', configuracion)
         archivo = os.path.join(configuracion, 'speechd.conf')
         with open(archivo, encoding='utf-8') as f:
             texto = f.read()
         texto = re.sub(r'^#? *AudioOutputMethod .*$', 'AudioOutputMethod "alsa"', texto, flags=re.M)
         texto = re.sub(r'^#? *AudioALSADevice .*$', 'AudioALSADevice "null"', texto, flags=re.M)
+        texto = re.sub(r'^#? *DisableAutoSpawn *$', 'DisableAutoSpawn', texto, flags=re.M)
+        # One output module, named: without it the server starts every module it
+        # finds, and gives up ("No speech output modules were loaded") when they
+        # are slow to answer on a loaded machine.
+        texto += '\nAddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\nDefaultModule espeak-ng\n'
         with open(archivo, 'w', encoding='utf-8') as f:
             f.write(texto)
-        self._lanzar(['speech-dispatcher', '-C', configuracion, '-s', '-t', '0', '-L', self.carpeta])
+        # Its own socket, which Orca is told of (SPEECHD_ADDRESS); Orca's client
+        # may not start a server of its own (SPEECHD_CMD names no program): when
+        # it cannot reach this one, speech fails and the test says so, instead of
+        # a second server with the system's configuration taking the session's
+        # default socket and blocking Orca on audio.
+        self.socket_habla = os.path.join(self.carpeta, 'speechd.sock')
+        os.environ['SPEECHD_ADDRESS'] = f'unix_socket:{self.socket_habla}'
+        os.environ['SPEECHD_CMD'] = os.path.join(self.carpeta, 'no-autospawn-in-this-test')
+        orden = ['speech-dispatcher', '-C', configuracion, '-s', '-t', '0', '-L', self.carpeta,
+                 '-c', 'unix_socket', '-S', self.socket_habla, '-P', os.path.join(self.carpeta, 'speechd.pid')]
+        # A server that ends before it answers (its module too slow to start
+        # under load) is started again, a few times, each time saying why.
+        for intento in range(1, INTENTOS_HABLA + 1):
+            self._lanzar(orden)
+            if comun.esperar(lambda: self._habla_escucha() or self._terminado(), ESPERA_ARRANQUE) \
+                    and not self._terminado():
+                break
+            motivo = (f'speech-dispatcher did not answer on {self.socket_habla} within '
+                      f'{ESPERA_ARRANQUE:.0f} s (start {intento} of {INTENTOS_HABLA}): {self._salida()}')
+            if intento == INTENTOS_HABLA:
+                raise NoArranca(motivo)
+            print(motivo, flush=True)
+            comun.parar(self.procesos.pop())
+        self._habla = len(self.procesos) - 1
+        threading.Thread(target=self._vigilar_habla, args=(orden,), daemon=True).start()
         # Its own settings, and a log written line by line.
         preferencias = os.path.join(self.carpeta, 'orca')
         os.makedirs(preferencias)
         shutil.copy(personalizacion, os.path.join(preferencias, 'orca-customizations.py'))
         self._lanzar(['orca', f'--user-prefs={preferencias}', f'--debug-file={self.log}'])
-        if not comun.esperar(lambda: ORCA_LISTA in self.dichos() or self._terminado(), 180) \
+        if not comun.esperar(lambda: ORCA_LISTA in self.dichos() or self._terminado(), ESPERA_ARRANQUE) \
                 or self._terminado():
-            raise NoArranca(f'Orca did not start: {self._salida()}')
+            raise NoArranca(f'Orca did not say "{ORCA_LISTA}" within {ESPERA_ARRANQUE:.0f} s: {self._salida()}')
+
+    def _habla_escucha(self):
+        """Whether speech-dispatcher accepts connections on its socket."""
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as conexion:
+            try:
+                conexion.connect(self.socket_habla)
+            except OSError:
+                return False
+        return True
+
+    def _vigilar_habla(self, orden):
+        """speech-dispatcher 0.11.4 can crash as Orca speaks (a module's event
+        that comes late, after a stop, finds no module speaking: a segfault),
+        the likelier the more loaded the machine. Orca's client reconnects to
+        the same socket on its next call: the server is started again at once,
+        a few times at most, each crash recorded."""
+        while not self._parando.wait(0.1):
+            proceso = self.procesos[self._habla]
+            if proceso.poll() is None:
+                continue
+            if len(self.reinicios_habla) >= INTENTOS_HABLA:
+                return
+            self.reinicios_habla.append(f'exit {proceso.returncode}: {self._final(orden[0])}')
+            print(f'speech-dispatcher ended (exit {proceso.returncode}) as Orca spoke; started again', flush=True)
+            salida = open(os.path.join(self.carpeta, orden[0] + '.out'), 'a')
+            self.procesos[self._habla] = subprocess.Popen(orden, stdout=salida, stderr=subprocess.STDOUT)
+
+    def caidos(self):
+        """The session's programs that have ended, each with its exit code and
+        the end of what it wrote (speech-dispatcher only once it is no longer
+        started again); empty while they all run."""
+        textos = []
+        for numero, proceso in enumerate(self.procesos):
+            if numero == self._habla and len(self.reinicios_habla) < INTENTOS_HABLA:
+                continue
+            if proceso.poll() is not None:
+                textos.append(f'{proceso.args[0]} ended (exit {proceso.poll()}): {self._final(proceso.args[0])}')
+        return textos
+
+    def _final(self, programa):
+        nombres = [os.path.join(self.carpeta, os.path.basename(programa) + '.out')]
+        if os.path.basename(programa) == 'speech-dispatcher':
+            nombres.append(os.path.join(self.carpeta, 'speech-dispatcher.log'))
+        textos = []
+        for nombre in nombres:
+            try:
+                with open(nombre, encoding='utf-8', errors='replace') as f:
+                    textos.append(f.read()[-2000:])
+            except FileNotFoundError:
+                pass
+        return ' | '.join(textos)
 
     def _lanzar(self, orden):
         salida = open(os.path.join(self.carpeta, os.path.basename(orden[0]) + '.out'), 'w')
@@ -191,9 +283,7 @@ class Orca:
     def _salida(self):
         textos = []
         for proceso in self.procesos:
-            nombre = os.path.join(self.carpeta, os.path.basename(proceso.args[0]) + '.out')
-            with open(nombre, encoding='utf-8', errors='replace') as f:
-                textos.append(f'{proceso.args[0]} (exit {proceso.poll()}): {f.read()[-2000:]}')
+            textos.append(f'{proceso.args[0]} (exit {proceso.poll()}): {self._final(proceso.args[0])}')
         return '; '.join(textos)
 
     def _texto(self):
@@ -216,6 +306,7 @@ class Orca:
         return INUNDACION in self._texto()
 
     def parar(self):
+        self._parando.set()
         for proceso in reversed(self.procesos):
             comun.parar(proceso)
         if getattr(self, 'pid_bus', None) is not None:

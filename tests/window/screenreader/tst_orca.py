@@ -62,11 +62,14 @@ def main():
         total = a_paso_de_dependiente(orca)
         pedido_dejado(orca, reabrir, total)
         comprobar(not orca.inundado(), 'Orca dropped its queue for a flood of events')
+        comprobar(not orca.caidos(), f'Orca\'s session lost a program as the test ran: {orca.caidos()}')
     finally:
         comun.parar(programa[0])
         servidor.shutdown()
         orca.parar()
         print('What Orca said:', *orca.dichos(), sep='\n  ', flush=True)
+        if orca.reinicios_habla:
+            print('speech-dispatcher crashed and was started again:', *orca.reinicios_habla, sep='\n  ', flush=True)
 
 
 def omitir(motivo):
@@ -99,11 +102,21 @@ class Dichos:
 
 
 def callado(orca):
-    """Waits for Orca to finish speaking."""
+    """Waits for Orca to finish speaking: a second with nothing new said."""
+    limite = time.monotonic() + ESPERA
     antes = -1
     while antes != len(orca.dichos()):
+        if time.monotonic() > limite:
+            comprobar(False, f'Orca was still speaking after {ESPERA:.0f} s: {orca.dichos()[-20:]}')
+            return
         antes = len(orca.dichos())
         comun.esperar(lambda: False, 1.0)
+
+
+def sesion(orca):
+    """What has gone wrong in Orca's session, for a failure's message."""
+    caidos = orca.caidos()
+    return f'; the session\'s programs that ended: {caidos}' if caidos else ''
 
 
 def dice(orca, accion, *esperados):
@@ -113,7 +126,7 @@ def dice(orca, accion, *esperados):
     dichos = Dichos(orca)
     accion()
     comprobar(comun.esperar(lambda: dichos.en_orden(esperados), ESPERA),
-              f'Orca said {dichos()}, expected {list(esperados)} in order')
+              f'Orca said {dichos()} within {ESPERA:.0f} s, expected {list(esperados)} in order{sesion(orca)}')
     callado(orca)
     return dichos()
 
@@ -124,7 +137,7 @@ def tecla(nombre):
 
 def camino_principal(orca):
     comprobar(comun.esperar(lambda: any('Referencia BOMBA AGUA a buscar:' in f for f in orca.dichos()), ESPERA),
-              f'Orca did not meet the window: it said {orca.dichos()}')
+              f'Orca did not meet the window within {ESPERA:.0f} s: it said {orca.dichos()}{sesion(orca)}')
     callado(orca)
     # The reference box, read once with its text.
     inicio = [f for f in orca.dichos() if 'E104' in f]
@@ -223,7 +236,8 @@ def a_paso_de_dependiente(orca):
         esperados += [resultado, 'Línea añadida, importe ']
     esperados.append(f'Pedido copiado, {lineas} líneas')
     comprobar(comun.esperar(lambda: dichos.en_orden(esperados), ESPERA),
-              f'at a clerk\'s pace Orca said {dichos()}, expected {esperados} in order')
+              f'at a clerk\'s pace Orca said {dichos()} within {ESPERA:.0f} s, expected {esperados} in order'
+              f'{sesion(orca)}')
     callado(orca)
     # Alt+C leaves the reference box, which searches again: told once for each Enter.
     buscadas = collections.Counter(['Bomba E104, 1 en la lista'] + [resultado for _, _, resultado in ORDEN])
@@ -266,7 +280,7 @@ def pedido_dejado(orca, reabrir, total):
     dice(orca, lambda: None, 'Recuperar el pedido')
     dichos = dice(orca, tecla('Return'), f'Pedido recuperado: {lineas} líneas, total {total}')
     # After the box, the reference box once, and the result not cut by it.
-    despues = dichos[next(i for i, f in enumerate(dichos) if 'Pedido recuperado' in f):]
+    despues = dichos[next((i for i, f in enumerate(dichos) if 'Pedido recuperado' in f), len(dichos)):]
     comprobar(not any('Referencia BOMBA AGUA a buscar' in f for f in despues),
               f'the restore was told before the window was back: {dichos}')
     caja = [f for f in dichos if 'E104' in f]
