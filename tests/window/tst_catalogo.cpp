@@ -4,6 +4,7 @@
 // to the built-in catalogue. The order keeps the lines it had.
 #include "CargaCatalogo.h"
 #include "CatalogoEnUso.h"
+#include "PreciosCatalogo.h"
 #include "VentanaPrueba.h"
 
 #include <QAction>
@@ -22,18 +23,6 @@ QByteArray archivoIncorporado()
     if (!archivo.open(QIODevice::ReadOnly))
         qFatal("no catalogue file %s", qPrintable(archivo.fileName()));
     return archivo.readAll();
-}
-
-// The four prices of a pump of that cost, as the catalogue derives them:
-// x 2.8, then x 1.5 (half a cent to the even cent), the DOLZ price above.
-QList<QByteArray> preciosDe(qint64 coste)
-{
-    const qint64 intercambio = (28 * coste + 5) / 10;
-    qint64 internet = 3 * intercambio / 2;
-    if ((3 * intercambio) % 2 != 0 && internet % 2 != 0)
-        ++internet;
-    const auto texto = [](qint64 c) { return QByteArray::number(c / 100) + '.' + QByteArray::number(c % 100).rightJustified(2, '0'); };
-    return {texto(coste), texto(internet + 1000), texto(intercambio), texto(internet)};
 }
 
 // The built-in catalogue with its date and the first pump's cost changed, and
