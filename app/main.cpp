@@ -1,4 +1,4 @@
-#include "Programa.h"
+#include "window/Programa.h"
 
 int main(int argc, char *argv[])
 {

@@ -4,9 +4,9 @@
 // follows a miss (the exact scan, then one look into the key table) and the
 // references offered when that misses too: the key's share is the difference
 // between BM_BuscarReferencia_PorClave and BM_BuscarCodigo_SinCoincidencia.
-#include "BombaConst.h"
-#include "BusquedaPorClave.h"
-#include "UBuscarBomba.h"
+#include "catalogue/BombaConst.h"
+#include "catalogue/BusquedaPorClave.h"
+#include "catalogue/UBuscarBomba.h"
 
 #include <benchmark/benchmark.h>
 

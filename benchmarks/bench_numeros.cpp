@@ -1,6 +1,6 @@
 // Number text and number reading run on every change of the cost or the
 // quantity, so each conversion should stay around a microsecond.
-#include "FloatText.h"
+#include "platform/FloatText.h"
 
 #include <benchmark/benchmark.h>
 

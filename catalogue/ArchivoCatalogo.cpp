@@ -1,6 +1,6 @@
-#include "ArchivoCatalogo.h"
+#include "catalogue/ArchivoCatalogo.h"
 
-#include "MarcasCoche.h"
+#include "catalogue/MarcasCoche.h"
 
 #include <QDate>
 #include <QHash>

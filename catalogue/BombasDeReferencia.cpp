@@ -1,8 +1,8 @@
-#include "BombasDeReferencia.h"
+#include "catalogue/BombasDeReferencia.h"
 
-#include "BombaConst.h"
-#include "BusquedaPorClave.h"
-#include "CatalogoEnUso.h"
+#include "catalogue/BombaConst.h"
+#include "catalogue/BusquedaPorClave.h"
+#include "catalogue/CatalogoEnUso.h"
 
 #include <QHash>
 

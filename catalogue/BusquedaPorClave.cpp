@@ -1,9 +1,9 @@
-#include "BusquedaPorClave.h"
+#include "catalogue/BusquedaPorClave.h"
 
-#include "BombaConst.h"
-#include "ReferenciaPegada.h"
-#include "CatalogoEnUso.h"
-#include "UBuscarBomba.h"
+#include "catalogue/BombaConst.h"
+#include "catalogue/ReferenciaPegada.h"
+#include "catalogue/CatalogoEnUso.h"
+#include "catalogue/UBuscarBomba.h"
 
 #include <QHash>
 #include <QList>

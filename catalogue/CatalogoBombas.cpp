@@ -1,4 +1,4 @@
-#include "CatalogoBombas.h"
+#include "catalogue/CatalogoBombas.h"
 
 CatalogoBombas::CatalogoBombas(const ContenidoBombas &contenido)
     : m_contenido(contenido)

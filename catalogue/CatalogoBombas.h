@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BombaConst.h"
+#include "catalogue/BombaConst.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "CatalogoEnUso.h"
+#include "catalogue/CatalogoEnUso.h"
 
 #include <deque>
 #include <memory>

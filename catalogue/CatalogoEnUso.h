@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ArchivoCatalogo.h"
-#include "BombaConst.h"
+#include "catalogue/ArchivoCatalogo.h"
+#include "catalogue/BombaConst.h"
 
 #include <QString>
 

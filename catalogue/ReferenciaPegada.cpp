@@ -1,9 +1,9 @@
-#include "ReferenciaPegada.h"
+#include "catalogue/ReferenciaPegada.h"
 
-#include "BombaConst.h"
-#include "CatalogoEnUso.h"
-#include "Text.h"
-#include "UBuscarBomba.h"
+#include "catalogue/BombaConst.h"
+#include "catalogue/CatalogoEnUso.h"
+#include "platform/Text.h"
+#include "catalogue/UBuscarBomba.h"
 
 #include <QSet>
 

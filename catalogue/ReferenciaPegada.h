@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BusquedaPorClave.h"
+#include "catalogue/BusquedaPorClave.h"
 
 #include <QList>
 #include <QString>

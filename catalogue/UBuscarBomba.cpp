@@ -1,8 +1,8 @@
-#include "UBuscarBomba.h"
+#include "catalogue/UBuscarBomba.h"
 
-#include "BombaConst.h"
-#include "CatalogoEnUso.h"
-#include "Text.h"
+#include "catalogue/BombaConst.h"
+#include "catalogue/CatalogoEnUso.h"
+#include "platform/Text.h"
 
 #include <deque>
 

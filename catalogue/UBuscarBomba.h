@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColumnaEquivalencias.h"
+#include "catalogue/ColumnaEquivalencias.h"
 #include "TamanosIncorporados.h"
 
 #include <QString>

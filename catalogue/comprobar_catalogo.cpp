@@ -3,7 +3,7 @@
 //   comprobar_catalogo <file> [<stamp>]
 // Prints every fault as "<file>:<line>: <reason>" and fails; on success
 // writes the stamp, if one is named.
-#include "ArchivoCatalogo.h"
+#include "catalogue/ArchivoCatalogo.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "DiarioPedido.h"
+#include "order/DiarioPedido.h"
 
-#include "SystemError.h"
+#include "platform/SystemError.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DurableFolder.h"
-#include "FormatoDiario.h"
-#include "LockedFile.h"
-#include "ReservaCarpeta.h"
-#include "RevisionPedidos.h"
+#include "platform/DurableFolder.h"
+#include "order/FormatoDiario.h"
+#include "platform/LockedFile.h"
+#include "order/ReservaCarpeta.h"
+#include "order/RevisionPedidos.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "FormatoDiario.h"
+#include "order/FormatoDiario.h"
 
-#include "SystemError.h"
+#include "platform/SystemError.h"
 
 #include <QDir>
 #include <QRandomGenerator>

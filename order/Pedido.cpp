@@ -1,7 +1,7 @@
-#include "Pedido.h"
+#include "order/Pedido.h"
 
-#include "Exceptions.h"
-#include "FloatText.h"
+#include "platform/Exceptions.h"
+#include "platform/FloatText.h"
 
 #include <cmath>
 #include <utility>

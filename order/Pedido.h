@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DiarioPedido.h"
+#include "order/DiarioPedido.h"
 
 #include <QChar>
 #include <QList>

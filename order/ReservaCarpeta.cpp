@@ -1,4 +1,4 @@
-#include "ReservaCarpeta.h"
+#include "order/ReservaCarpeta.h"
 
 bool ReservaCarpeta::tomar(const QString &carpeta)
 {

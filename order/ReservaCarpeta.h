@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LockedFile.h"
+#include "platform/LockedFile.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "RevisionPedidos.h"
+#include "order/RevisionPedidos.h"
 
-#include "FileOperations.h"
-#include "SystemError.h"
+#include "platform/FileOperations.h"
+#include "platform/SystemError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DurableFolder.h"
-#include "FormatoDiario.h"
-#include "ReservaCarpeta.h"
+#include "platform/DurableFolder.h"
+#include "order/FormatoDiario.h"
+#include "order/ReservaCarpeta.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "DecimalSeparator.h"
+#include "platform/DecimalSeparator.h"
 
-#include "RegionalSettings.h"
+#include "platform/RegionalSettings.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-#include "DurableFolder.h"
+#include "platform/DurableFolder.h"
 
-#include "FileOperations.h"
+#include "platform/FileOperations.h"
 
 #include <QFileInfo>
 

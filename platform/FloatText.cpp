@@ -1,7 +1,7 @@
-#include "FloatText.h"
+#include "platform/FloatText.h"
 
-#include "CNumberLocale.h"
-#include "Exceptions.h"
+#include "platform/CNumberLocale.h"
+#include "platform/Exceptions.h"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,12 @@
-#include "CargaCatalogo.h"
+#include "window/CargaCatalogo.h"
 
-#include "ArchivoCatalogo.h"
-#include "CatalogoEnUso.h"
-#include "DurableFolder.h"
-#include "FileOperations.h"
-#include "LockedFile.h"
-#include "MessageBoxes.h"
-#include "SystemError.h"
+#include "catalogue/ArchivoCatalogo.h"
+#include "catalogue/CatalogoEnUso.h"
+#include "platform/DurableFolder.h"
+#include "platform/FileOperations.h"
+#include "platform/LockedFile.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/SystemError.h"
 
 #include <QAction>
 #include <QApplication>

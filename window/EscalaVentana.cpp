@@ -1,7 +1,7 @@
-#include "EscalaVentana.h"
+#include "window/EscalaVentana.h"
 
-#include "NavegadorWeb.h"
-#include "WindowFrame.h"
+#include "window/browser/NavegadorWeb.h"
+#include "platform/widgets/WindowFrame.h"
 
 #include <QLabel>
 #include <QPalette>

@@ -1,4 +1,4 @@
-#include "EstiloYTextos.h"
+#include "window/EstiloYTextos.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "GuardiaPulsacion.h"
+#include "window/GuardiaPulsacion.h"
 
 #include <QApplication>
 #include <QMouseEvent>

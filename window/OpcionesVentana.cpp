@@ -1,4 +1,4 @@
-#include "OpcionesVentana.h"
+#include "window/OpcionesVentana.h"
 
 #include "config-consultarbombasagua.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BombaConst.h"
-#include "DecimalSeparator.h"
-#include "DiarioPedido.h"
+#include "catalogue/BombaConst.h"
+#include "platform/DecimalSeparator.h"
+#include "order/DiarioPedido.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "Programa.h"
+#include "window/Programa.h"
 
-#include "CargaCatalogo.h"
-#include "EstiloYTextos.h"
-#include "MessageBoxes.h"
-#include "ProgramFonts.h"
-#include "UConsultarBombasAgua.h"
+#include "window/CargaCatalogo.h"
+#include "window/EstiloYTextos.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/widgets/ProgramFonts.h"
+#include "window/UConsultarBombasAgua.h"
 
 #include <QApplication>
 #include <QStandardPaths>

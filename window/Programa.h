@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OpcionesVentana.h"
+#include "window/OpcionesVentana.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "TeclasVentana.h"
+#include "window/TeclasVentana.h"
 
 #include <QKeyEvent>
 #include <QWidget>

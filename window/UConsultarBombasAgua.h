@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CatalogoBombas.h"
-#include "OpcionesVentana.h"
+#include "catalogue/CatalogoBombas.h"
+#include "window/OpcionesVentana.h"
 
 #include <QStringList>
 #include <QWidget>

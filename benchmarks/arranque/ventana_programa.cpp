@@ -7,9 +7,9 @@
 // folder, where a stored catalogue is read at start, instead of the user's.
 //   bench_ventana_programa <base address> <pages> <ms between keys> [ms after the first key] [--datos <folder>]
 #include "MostrarYMedir.h"
-#include "NavegadorWeb.h"
-#include "Programa.h"
-#include "UConsultarBombasAgua.h"
+#include "window/browser/NavegadorWeb.h"
+#include "window/Programa.h"
+#include "window/UConsultarBombasAgua.h"
 #include "UsuarioX11.h"
 
 #include <QApplication>

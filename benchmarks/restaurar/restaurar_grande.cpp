@@ -6,9 +6,9 @@
 // as a frozen window), and the process's peak memory.
 //   bench_restaurar_grande [lines]
 // Without a display it runs itself on a private X server with a window manager.
-#include "DiarioPedido.h"
+#include "order/DiarioPedido.h"
 #include "Escritorio.h"
-#include "UConsultarBombasAgua.h"
+#include "window/UConsultarBombasAgua.h"
 
 #include <QAbstractButton>
 #include <QApplication>

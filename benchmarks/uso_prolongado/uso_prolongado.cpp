@@ -10,7 +10,7 @@
 #include "Escritorio.h"
 #include "MemoriaArbol.h"
 #include "SinSandbox.h"
-#include "UConsultarBombasAgua.h"
+#include "window/UConsultarBombasAgua.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "CNumberLocale.h"
+#include "platform/CNumberLocale.h"
 
 #include <locale.h>
 

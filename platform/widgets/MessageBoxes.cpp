@@ -1,6 +1,6 @@
-#include "MessageBoxes.h"
+#include "platform/widgets/MessageBoxes.h"
 
-#include "Exceptions.h"
+#include "platform/Exceptions.h"
 
 #include <QApplication>
 #include <QClipboard>

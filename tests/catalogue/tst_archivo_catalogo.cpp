@@ -1,13 +1,13 @@
 // The catalogue file: the build's own file against the built-in tables, a
 // table of good and bad files made from it with one thing changed each, what
 // a new catalogue is told to change, and the lookups once it is in use.
-#include "ArchivoCatalogo.h"
-#include "BombasDeReferencia.h"
-#include "BusquedaPorClave.h"
-#include "CatalogoBombas.h"
-#include "CatalogoEnUso.h"
-#include "MarcasCoche.h"
-#include "UBuscarBomba.h"
+#include "catalogue/ArchivoCatalogo.h"
+#include "catalogue/BombasDeReferencia.h"
+#include "catalogue/BusquedaPorClave.h"
+#include "catalogue/CatalogoBombas.h"
+#include "catalogue/CatalogoEnUso.h"
+#include "catalogue/MarcasCoche.h"
+#include "catalogue/UBuscarBomba.h"
 
 #include <QDir>
 #include <QFile>

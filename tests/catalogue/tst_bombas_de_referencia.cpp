@@ -1,9 +1,9 @@
 // References that stand for more than one pump, found from the catalogue
 // itself: the same reference written for several codes (exact), or
 // references written apart that share a search key (by key).
-#include "BombaConst.h"
-#include "BombasDeReferencia.h"
-#include "BusquedaPorClave.h"
+#include "catalogue/BombaConst.h"
+#include "catalogue/BombasDeReferencia.h"
+#include "catalogue/BusquedaPorClave.h"
 
 #include <QMap>
 #include <QTest>

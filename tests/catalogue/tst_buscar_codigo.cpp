@@ -1,10 +1,10 @@
 // Lookups through the cross-reference table: trimming, exact comparison and
 // the last matching row deciding, on the shipped content; then the search by
 // key after a miss, and the references offered when both miss.
-#include "BombaConst.h"
-#include "BusquedaPorClave.h"
-#include "ReferenciaPegada.h"
-#include "UBuscarBomba.h"
+#include "catalogue/BombaConst.h"
+#include "catalogue/BusquedaPorClave.h"
+#include "catalogue/ReferenciaPegada.h"
+#include "catalogue/UBuscarBomba.h"
 
 #include <QTest>
 

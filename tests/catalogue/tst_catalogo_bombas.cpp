@@ -1,6 +1,6 @@
 // The catalogue columns: loading them from the content and looking one record
 // up by its code.
-#include "CatalogoBombas.h"
+#include "catalogue/CatalogoBombas.h"
 
 #include <QTest>
 

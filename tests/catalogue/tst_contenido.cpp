@@ -5,9 +5,9 @@
 // may change and then updates with them. Each figure is computed as text, so
 // a failure shows the figure's name, what the content holds and what it
 // should hold.
-#include "BombaConst.h"
-#include "MarcasCoche.h"
-#include "UBuscarBomba.h"
+#include "catalogue/BombaConst.h"
+#include "catalogue/MarcasCoche.h"
+#include "catalogue/UBuscarBomba.h"
 
 #include <QMap>
 #include <QSet>

@@ -1,7 +1,7 @@
 // The table before and after the first lookup. In an executable of its own,
 // so that no other test has filled the table first.
-#include "BombaConst.h"
-#include "UBuscarBomba.h"
+#include "catalogue/BombaConst.h"
+#include "catalogue/UBuscarBomba.h"
 
 #include <QTest>
 

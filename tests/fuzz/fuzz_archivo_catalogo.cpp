@@ -5,8 +5,8 @@
 
 #include "Comprobar.h"
 
-#include "ArchivoCatalogo.h"
-#include "CatalogoEnUso.h"
+#include "catalogue/ArchivoCatalogo.h"
+#include "catalogue/CatalogoEnUso.h"
 
 #include <QSet>
 

@@ -9,10 +9,10 @@
 
 #include "Comprobar.h"
 
-#include "BombaConst.h"
-#include "BusquedaPorClave.h"
-#include "ReferenciaPegada.h"
-#include "UBuscarBomba.h"
+#include "catalogue/BombaConst.h"
+#include "catalogue/BusquedaPorClave.h"
+#include "catalogue/ReferenciaPegada.h"
+#include "catalogue/UBuscarBomba.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -5,7 +5,7 @@
 
 #include "Comprobar.h"
 
-#include "CatalogoBombas.h"
+#include "catalogue/CatalogoBombas.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -9,7 +9,7 @@
 
 #include "Comprobar.h"
 
-#include "FormatoDiario.h"
+#include "order/FormatoDiario.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "Comprobar.h"
 
-#include "Exceptions.h"
-#include "FloatText.h"
+#include "platform/Exceptions.h"
+#include "platform/FloatText.h"
 
 #include <array>
 #include <cerrno>

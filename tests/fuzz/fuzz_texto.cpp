@@ -2,7 +2,7 @@
 
 #include "Comprobar.h"
 
-#include "Text.h"
+#include "platform/Text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t tamano)
 {

@@ -1,7 +1,7 @@
 #include "DiarioDejado.h"
-#include "Exceptions.h"
-#include "FloatText.h"
-#include "Pedido.h"
+#include "platform/Exceptions.h"
+#include "platform/FloatText.h"
+#include "order/Pedido.h"
 
 #include <QDir>
 #include <QFile>

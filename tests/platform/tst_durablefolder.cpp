@@ -1,4 +1,4 @@
-#include "DurableFolder.h"
+#include "platform/DurableFolder.h"
 
 #include <QDir>
 #include <QFile>

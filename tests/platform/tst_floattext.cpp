@@ -1,6 +1,6 @@
-#include "CNumberLocale.h"
-#include "Exceptions.h"
-#include "FloatText.h"
+#include "platform/CNumberLocale.h"
+#include "platform/Exceptions.h"
+#include "platform/FloatText.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "Exceptions.h"
-#include "MessageBoxes.h"
+#include "platform/Exceptions.h"
+#include "platform/widgets/MessageBoxes.h"
 #include "VigiaCajas.h"
 
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FormatoDiario.h"
+#include "order/FormatoDiario.h"
 
 #include <QFile>
 #include <QList>

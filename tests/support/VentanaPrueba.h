@@ -1,9 +1,9 @@
 #pragma once
 
-#include "EstiloYTextos.h"
+#include "window/EstiloYTextos.h"
 #include "SeparadorPrueba.h"
 #include "SinSandbox.h"
-#include "UConsultarBombasAgua.h"
+#include "window/UConsultarBombasAgua.h"
 #include "VigiaCajas.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "VentanaPrueba.h"
 
-#include "Programa.h"
+#include "window/Programa.h"
 
 #include <QFile>
 #include <QWindow>

@@ -1,7 +1,7 @@
 #include "VentanaPrueba.h"
 
-#include "EscalaVentana.h"
-#include "NavegadorWeb.h"
+#include "window/EscalaVentana.h"
+#include "window/browser/NavegadorWeb.h"
 
 #include <QFontInfo>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "VentanaPrueba.h"
 #include "VigiaCajas.h"
 
-#include "FloatText.h"
-#include "NavegadorWeb.h"
+#include "platform/FloatText.h"
+#include "window/browser/NavegadorWeb.h"
 
 #include <QLabel>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 #include "VentanaPrueba.h"
 
-#include "CargadorMotor.h"
-#include "MotorWeb.h"
-#include "OpcionesVentana.h"
+#include "window/browser/CargadorMotor.h"
+#include "window/browser/MotorWeb.h"
+#include "window/OpcionesVentana.h"
 
 #include <QDir>
 #include <QFile>

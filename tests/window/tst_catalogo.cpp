@@ -2,8 +2,8 @@
 // changes, loaded or not as the user answers, stored in the data folder and
 // used from the next start, a damaged stored one set aside, and the way back
 // to the built-in catalogue. The order keeps the lines it had.
-#include "CargaCatalogo.h"
-#include "CatalogoEnUso.h"
+#include "window/CargaCatalogo.h"
+#include "catalogue/CatalogoEnUso.h"
 #include "PreciosCatalogo.h"
 #include "VentanaPrueba.h"
 

@@ -4,9 +4,9 @@
 // catalogue; then a start that finds it damaged. Each start is the program's
 // own (ejecutarPrograma), with its own application object; the suite runs
 // inside it, on its shown window.
-#include "CargaCatalogo.h"
-#include "CatalogoEnUso.h"
-#include "Programa.h"
+#include "window/CargaCatalogo.h"
+#include "catalogue/CatalogoEnUso.h"
+#include "window/Programa.h"
 #include "PreciosCatalogo.h"
 #include "VentanaPrueba.h"
 

@@ -1,5 +1,5 @@
 #include "CapturaEstable.h"
-#include "FloatText.h"
+#include "platform/FloatText.h"
 #include "VentanaPrueba.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "LineasDiario.h"
 
 #include "DiarioDejado.h"
-#include "DiarioPedido.h"
-#include "MemoPedido.h"
+#include "order/DiarioPedido.h"
+#include "window/controls/MemoPedido.h"
 #include "VigiaCajas.h"
 
 #include <QClipboard>

@@ -1,8 +1,8 @@
 #include "VentanaPrueba.h"
 
-#include "EscalaVentana.h"
-#include "MarcasCoche.h"
-#include "NavegadorWeb.h"
+#include "window/EscalaVentana.h"
+#include "catalogue/MarcasCoche.h"
+#include "window/browser/NavegadorWeb.h"
 
 #include <QFile>
 #include <QLabel>

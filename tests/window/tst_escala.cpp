@@ -3,7 +3,7 @@
 #include "UsuarioX11.h"
 #include "VentanaPrueba.h"
 
-#include "EscalaVentana.h"
+#include "window/EscalaVentana.h"
 
 #include <QDir>
 #include <QFocusFrame>

@@ -1,7 +1,7 @@
 #include "VentanaPrueba.h"
 #include "VigiaCajas.h"
 
-#include "FloatText.h"
+#include "platform/FloatText.h"
 
 #include <QClipboard>
 

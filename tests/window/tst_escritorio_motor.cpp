@@ -2,7 +2,7 @@
 #include "VentanaPrueba.h"
 #include "VigiaCajas.h"
 
-#include "NavegadorWeb.h"
+#include "window/browser/NavegadorWeb.h"
 
 // A press that tells a miss while the pane shows a product page: the web
 // engine's view must not keep the window from being active afterwards, nor

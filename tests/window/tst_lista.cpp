@@ -1,7 +1,7 @@
 #include "VentanaPrueba.h"
 
-#include "MarcasCoche.h"
-#include "NavegadorWeb.h"
+#include "catalogue/MarcasCoche.h"
+#include "window/browser/NavegadorWeb.h"
 
 #include <QSignalSpy>
 

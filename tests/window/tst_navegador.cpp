@@ -2,7 +2,7 @@
 #include "UsuarioX11.h"
 #include "VentanaPrueba.h"
 
-#include "NavegadorWeb.h"
+#include "window/browser/NavegadorWeb.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QBuffer>

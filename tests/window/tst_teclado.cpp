@@ -3,7 +3,7 @@
 #include "VentanaPrueba.h"
 #include "VigiaCajas.h"
 
-#include "FloatText.h"
+#include "platform/FloatText.h"
 
 #include <QClipboard>
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 #include "VentanaPrueba.h"
 #include "VigiaCajas.h"
 
-#include "FloatText.h"
+#include "platform/FloatText.h"
 
 #include <QClipboard>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "AvisosDeFoco.h"
+#include "window/accessibility/AvisosDeFoco.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "BarraAvisos.h"
+#include "window/accessibility/BarraAvisos.h"
 
-#include "FabricaAccesible.h"
+#include "window/accessibility/FabricaAccesible.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

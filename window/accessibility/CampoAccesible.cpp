@@ -1,6 +1,6 @@
-#include "CampoAccesible.h"
+#include "window/accessibility/CampoAccesible.h"
 
-#include "FabricaAccesible.h"
+#include "window/accessibility/FabricaAccesible.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "MarcoFoco.h"
+#include "window/accessibility/MarcoFoco.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "VentanaAccesible.h"
+#include "window/accessibility/VentanaAccesible.h"
 
-#include "FabricaAccesible.h"
+#include "window/accessibility/FabricaAccesible.h"
 
 #include <QAccessibleWidget>
 #include <QWidget>

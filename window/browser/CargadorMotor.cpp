@@ -1,7 +1,7 @@
-#include "CargadorMotor.h"
+#include "window/browser/CargadorMotor.h"
 
-#include "ContextoOpenGLCompartido.h"
-#include "MotorWeb.h"
+#include "window/browser/ContextoOpenGLCompartido.h"
+#include "window/browser/MotorWeb.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

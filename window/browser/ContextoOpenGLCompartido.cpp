@@ -1,4 +1,4 @@
-#include "ContextoOpenGLCompartido.h"
+#include "window/browser/ContextoOpenGLCompartido.h"
 
 // Qt WebEngine 6.4 requires the application's shared OpenGL context
 // (Qt::AA_ShareOpenGLContexts, or a global share context) to exist before its

@@ -1,9 +1,9 @@
-#include "NavegadorWeb.h"
+#include "window/browser/NavegadorWeb.h"
 
-#include "CargadorMotor.h"
-#include "Exceptions.h"
-#include "FabricaAccesible.h"
-#include "MotorWeb.h"
+#include "window/browser/CargadorMotor.h"
+#include "platform/Exceptions.h"
+#include "window/accessibility/FabricaAccesible.h"
+#include "window/browser/MotorWeb.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "CuadroCombinado.h"
+#include "window/controls/CuadroCombinado.h"
 
 #include <QLineEdit>
 #include <QWheelEvent>

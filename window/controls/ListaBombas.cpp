@@ -1,4 +1,4 @@
-#include "ListaBombas.h"
+#include "window/controls/ListaBombas.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "MemoPedido.h"
+#include "window/controls/MemoPedido.h"
 
 #include <QMimeData>
 #include <QMouseEvent>

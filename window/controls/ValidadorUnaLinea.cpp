@@ -1,4 +1,4 @@
-#include "ValidadorUnaLinea.h"
+#include "window/controls/ValidadorUnaLinea.h"
 
 namespace {
 

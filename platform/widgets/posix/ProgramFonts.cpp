@@ -1,4 +1,4 @@
-#include "ProgramFonts.h"
+#include "platform/widgets/ProgramFonts.h"
 
 namespace platform {
 

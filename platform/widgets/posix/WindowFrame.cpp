@@ -1,4 +1,4 @@
-#include "WindowFrame.h"
+#include "platform/widgets/WindowFrame.h"
 
 #include <QWindow>
 

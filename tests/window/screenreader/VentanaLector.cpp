@@ -1,4 +1,4 @@
-#include "UConsultarBombasAgua.h"
+#include "window/UConsultarBombasAgua.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "FiltroPeticiones.h"
+#include "window/browser/engine/FiltroPeticiones.h"
 
-#include "PaginaProducto.h"
+#include "window/browser/engine/PaginaProducto.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "MenuPagina.h"
+#include "window/browser/engine/MenuPagina.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "MotorExplorador.h"
+#include "window/browser/engine/MotorExplorador.h"
 
 #include <QAxWidget>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "MotorWebEngine.h"
+#include "window/browser/engine/MotorWebEngine.h"
 
-#include "MenuPagina.h"
-#include "PaginaProducto.h"
+#include "window/browser/engine/MenuPagina.h"
+#include "window/browser/engine/PaginaProducto.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MotorWeb.h"
+#include "window/browser/MotorWeb.h"
 
 #include <QObject>
 

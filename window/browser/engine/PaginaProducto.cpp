@@ -1,6 +1,6 @@
-#include "PaginaProducto.h"
+#include "window/browser/engine/PaginaProducto.h"
 
-#include "FiltroPeticiones.h"
+#include "window/browser/engine/FiltroPeticiones.h"
 
 #include <QCoreApplication>
 #include <QEvent>
