@@ -6,10 +6,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <locale.h>
 
 // For the slow reference scans: their branches would only add noise to the
 // coverage that guides the fuzzer, and each comparison hook costs time.
 #define SIN_COBERTURA __attribute__((no_sanitize("coverage")))
+
+// The C library's own "C" locale, for reading numbers the reference way
+// whatever the process's locale.
+inline locale_t localeC()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return c;
+}
 
 // A broken property: says which, shows the texts involved and aborts, so
 // libFuzzer keeps the input that broke it.

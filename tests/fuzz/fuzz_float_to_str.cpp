@@ -18,12 +18,6 @@
 
 namespace {
 
-locale_t localeC()
-{
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return c;
-}
-
 QString mostrarValor(long double v)
 {
     char buffer[64];

@@ -63,12 +63,6 @@ bool enGramatica(const QString &texto, QChar separador)
     return estado == Entera || estado == Fraccion || estado == DigitosExponente || estado == Final;
 }
 
-locale_t localeC()
-{
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return c;
-}
-
 // The value of a text in the grammar, by the C library: blanks dropped, the
 // separator written as '.', read in the C locale. A mantissa of a bare
 // separator is a zero strtold does not take; its value is a signed zero.
