@@ -1,4 +1,5 @@
 #include "CapturaEstable.h"
+#include "MedidaHija.h"
 #include "platform/FloatText.h"
 #include "VentanaPrueba.h"
 
@@ -238,21 +239,11 @@ private:
 
 QJsonObject TestColores::medirCon(const QStringList &entorno, const QString &captura)
 {
-    QProcess hijo;
-    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    for (const char *quitar : {"QT_STYLE_OVERRIDE", "QT_QPA_PLATFORMTHEME", "XDG_CURRENT_DESKTOP"})
-        variables.remove(QString::fromLatin1(quitar));
-    for (const QString &par : entorno)
-        variables.insert(par.section(u'=', 0, 0), par.section(u'=', 1));
-    variables.insert(QStringLiteral("ASPECTO_MEDIR"), QStringLiteral("1"));
-    variables.insert(QStringLiteral("ASPECTO_CAPTURA"), captura);
-    hijo.setProcessEnvironment(variables);
-    hijo.start(QCoreApplication::applicationFilePath(), {});
-    if (!hijo.waitForFinished(120000) || hijo.exitCode() != 0) {
-        qWarning("%s", hijo.readAllStandardError().constData());
-        return {};
-    }
-    return QJsonDocument::fromJson(hijo.readAllStandardOutput()).object();
+    return medirEnHijo(QCoreApplication::applicationFilePath(), {},
+                       {QStringLiteral("QT_STYLE_OVERRIDE"), QStringLiteral("QT_QPA_PLATFORMTHEME"),
+                        QStringLiteral("XDG_CURRENT_DESKTOP")},
+                       entorno + QStringList{QStringLiteral("ASPECTO_MEDIR=1"), QStringLiteral("ASPECTO_CAPTURA=") + captura},
+                       120000);
 }
 
 void TestColores::initTestCase()

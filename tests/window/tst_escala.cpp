@@ -1,4 +1,5 @@
 #include "CapturaEstable.h"
+#include "MedidaHija.h"
 #include "MarcoX11.h"
 #include "UsuarioX11.h"
 #include "VentanaPrueba.h"
@@ -231,33 +232,19 @@ private:
 
 QJsonObject TestEscala::medirEn(const QStringList &entorno, const QString &captura)
 {
-    QProcess hijo;
-    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    for (const char *quitar : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_QPA_PLATFORM"})
-        variables.remove(QString::fromLatin1(quitar));
-    for (const QString &par : entorno)
-        variables.insert(par.section(u'=', 0, 0), par.section(u'=', 1));
-    variables.insert(QStringLiteral("ESCALA_MEDIR"), QStringLiteral("1"));
     // In the sanitizer build, a child that ends right after its last box
     // was once reported a block allocated inside QtCore, whose stack
     // LeakSanitizer cannot follow past Qt (built without frame pointers), so
     // no suppression can name its owner. The children measure geometry; the
     // same window's leaks are checked by the suites that run it in-process.
     // Later options win over the sanitizer build's own.
-    variables.insert(QStringLiteral("ASAN_OPTIONS"),
-                     variables.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
-    variables.insert(QStringLiteral("ESCALA_CAPTURA"), captura);
-    hijo.setProcessEnvironment(variables);
-    hijo.start(QStringLiteral("bash"),
-               {desdeLaSuite(QStringLiteral(ESCRITORIO_SH)), QCoreApplication::applicationFilePath()});
-    if (!hijo.waitForFinished(180000) || hijo.exitCode() != 0) {
-        // Its desktop ends with it, and the window with its desktop.
-        hijo.terminate();
-        hijo.waitForFinished(10000);
-        qWarning("%s", hijo.readAllStandardError().constData());
-        return {};
-    }
-    const QJsonObject medidas = QJsonDocument::fromJson(hijo.readAllStandardOutput()).object();
+    const QString asan = qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0");
+    const QJsonObject medidas = medirEnHijo(
+        QStringLiteral("bash"), {desdeLaSuite(QStringLiteral(ESCRITORIO_SH)), QCoreApplication::applicationFilePath()},
+        {QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("QT_SCREEN_SCALE_FACTORS"), QStringLiteral("QT_QPA_PLATFORM")},
+        entorno + QStringList{QStringLiteral("ESCALA_MEDIR=1"), QStringLiteral("ASAN_OPTIONS=") + asan,
+                              QStringLiteral("ESCALA_CAPTURA=") + captura},
+        180000);
     qInfo("%s: outer %d×%d at %d,%d in the work area %d×%d, system scale %.2f, factor %.3f",
           qPrintable(entorno.join(u' ')), rect(medidas[u"exterior"]).width(), rect(medidas[u"exterior"]).height(),
           rect(medidas[u"exterior"]).x(), rect(medidas[u"exterior"]).y(), rect(medidas[u"area"]).width(),
