@@ -184,7 +184,7 @@ void TestModeloPedido::importeQueNoSuma()
     }
     QCOMPARE(mensaje, error);
     QCOMPARE(textos(pedido.lineas()), (QStringList{"A=K1= 1 = " + antes, "B=K1= 1 = " + importe}));
-    QCOMPARE(FormatoDiario::leer(pedido.diario().archivo()).lineas, pedido.lineas());
+    QCOMPARE(FormatoDiario::leer(pedido.archivoDiario()).lineas, pedido.lineas());
     QVERIFY(pedido.total() == total);
     QCOMPARE(totales, 0);
     QVERIFY(pedido.sinCopiar());
@@ -284,7 +284,7 @@ void TestModeloPedido::restaurarDelMasAntiguo()
     QVERIFY(pedido.total() == 25.0L + 0.1L + 6.25L + 12.4L + 1e15L);
     QVERIFY(pedido.sinCopiar());
     QCOMPARE(anotados, QList<bool>{true});
-    QCOMPARE(textos(FormatoDiario::leer(pedido.diario().archivo()).lineas), esperadas);
+    QCOMPARE(textos(FormatoDiario::leer(pedido.archivoDiario()).lineas), esperadas);
     // The files it took over are gone: no order is offered twice.
     for (const auto &[nombre, importes] : dejados)
         QVERIFY2(!QFileInfo::exists(QDir(carpeta.path()).filePath(nombre)), qPrintable(nombre));
@@ -316,7 +316,7 @@ void TestModeloPedido::diarioAntesQueLaVista()
         sucesos << (bien ? QStringLiteral("journal") : QStringLiteral("journal refused"));
     });
     connect(&pedido, &Pedido::lineaAnadida, this, [&sucesos, &pedido](const QString &texto) {
-        const QList<Pedido::Linea> enDisco = FormatoDiario::leer(pedido.diario().archivo()).lineas;
+        const QList<Pedido::Linea> enDisco = FormatoDiario::leer(pedido.archivoDiario()).lineas;
         sucesos << texto + (!enDisco.isEmpty() && enDisco.last().texto == texto ? " (on disk)" : "");
     });
     connect(&pedido, &Pedido::totalCambiado, this, [&sucesos, &pedido] {
@@ -327,14 +327,14 @@ void TestModeloPedido::diarioAntesQueLaVista()
     const QString primera = QStringLiteral("R1=K1= 1 = 25");
     QCOMPARE(sucesos, (QStringList{guardado ? "journal" : "journal refused", guardado ? primera + " (on disk)" : primera,
                                    "total 25"}));
-    QCOMPARE(pedido.diario().error().isEmpty(), guardado);
+    QCOMPARE(pedido.errorDiario().isEmpty(), guardado);
     QCOMPARE(textos(pedido.lineas()), QStringList{primera});
 
     falla = false;
     sucesos.clear();
     pedido.anadir(campos(QStringLiteral("R2"), QStringLiteral("12,4")));
     QCOMPARE(sucesos, (QStringList{"journal", "R2=K1= 1 = 12,4 (on disk)", "total 37,4"}));
-    QCOMPARE(FormatoDiario::leer(pedido.diario().archivo()).lineas, pedido.lineas());
+    QCOMPARE(FormatoDiario::leer(pedido.archivoDiario()).lineas, pedido.lineas());
 }
 
 void TestModeloPedido::quitar_data()
@@ -416,7 +416,7 @@ void TestModeloPedido::quitar()
         if (quedan.isEmpty())
             QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files), QStringList());
         else
-            QCOMPARE(FormatoDiario::leer(pedido.diario().archivo()).lineas, quedan);
+            QCOMPARE(FormatoDiario::leer(pedido.archivoDiario()).lineas, quedan);
         // Left behind, as when the program stops before the order ends.
     }
 
@@ -447,12 +447,12 @@ void TestModeloPedido::quitarConDiscoQueFalla()
     QCOMPARE(anotados, QList<bool>{false});
     QCOMPARE(textos(pedido.lineas()), (QStringList{"R=K1= 1 = 25", "R=K1= 1 = 37,2"}));
     QVERIFY(pedido.total() == 37.2L + 25.0L);
-    QVERIFY(!pedido.diario().error().isEmpty());
+    QVERIFY(!pedido.errorDiario().isEmpty());
 
     falla = false;
     pedido.anadir(campos(QStringLiteral("S"), QStringLiteral("6,25")));
     QCOMPARE(anotados, (QList<bool>{false, true}));
-    QCOMPARE(FormatoDiario::leer(pedido.diario().archivo()).lineas, pedido.lineas());
+    QCOMPARE(FormatoDiario::leer(pedido.archivoDiario()).lineas, pedido.lineas());
     QCOMPARE(QDir(carpeta.path()).entryList({QStringLiteral("*.diario")}, QDir::Files).size(), 1);
 }
 
