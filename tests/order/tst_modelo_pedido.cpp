@@ -53,6 +53,8 @@ private slots:
     void quitar_data();
     void quitar();
     void quitarConDiscoQueFalla();
+    void guardadoSoloAlCambiar_data();
+    void guardadoSoloAlCambiar();
 };
 
 void TestModeloPedido::linea_data()
@@ -454,6 +456,46 @@ void TestModeloPedido::quitarConDiscoQueFalla()
     QCOMPARE(anotados, (QList<bool>{false, true}));
     QCOMPARE(FormatoDiario::leer(pedido.archivoDiario()).lineas, pedido.lineas());
     QCOMPARE(QDir(carpeta.path()).entryList({QStringLiteral("*.diario")}, QDir::Files).size(), 1);
+}
+
+void TestModeloPedido::guardadoSoloAlCambiar_data()
+{
+    QTest::addColumn<QString>("fallan"); // per line added, 'x' where the disk refuses it
+    QTest::addColumn<QList<bool>>("cambios");
+
+    QTest::newRow("never fails") << "...." << QList<bool>{};
+    QTest::newRow("fails once") << ".x.." << QList<bool>{false, true};
+    QTest::newRow("fails three in a row") << "xxx." << QList<bool>{false, true};
+    QTest::newRow("fails twice apart") << "x.x." << QList<bool>{false, true, false, true};
+    QTest::newRow("still failing at the end") << "..xx" << QList<bool>{false};
+}
+
+// Saved to disk is told as it changes, once the line is in the order, and
+// never again while it stays the same.
+void TestModeloPedido::guardadoSoloAlCambiar()
+{
+    QFETCH(QString, fallan);
+    QFETCH(QList<bool>, cambios);
+
+    QTemporaryDir carpeta;
+    qsizetype linea = 0;
+    Pedido pedido(carpeta.path(), [&linea, &fallan](DiarioPedido::Paso p) {
+        return p == DiarioPedido::Paso::Escribir && fallan.at(linea) == u'x' ? ENOSPC : 0;
+    });
+    QList<bool> vistos;
+    connect(&pedido, &Pedido::guardadoCambiado, this, [&vistos, &pedido](bool guardado) {
+        QCOMPARE(pedido.guardado(), guardado);
+        vistos << guardado;
+    });
+    for (linea = 0; linea < fallan.size(); ++linea) {
+        const qsizetype antes = vistos.size();
+        pedido.anadir(campos(QStringLiteral("R"), QStringLiteral("25")));
+        // Told with the line already in the order.
+        if (vistos.size() > antes)
+            QCOMPARE(pedido.lineas().size(), linea + 1);
+        QCOMPARE(pedido.guardado(), fallan.at(linea) != u'x');
+    }
+    QCOMPARE(vistos, cambios);
 }
 
 QTEST_GUILESS_MAIN(TestModeloPedido)
