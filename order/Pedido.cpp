@@ -58,6 +58,7 @@ void Pedido::anadir(const Campos &campos)
     const bool guardado = m_diario.anotar(linea);
     emit diarioAnotado(guardado);
     incorporar(linea);
+    seguirGuardado(guardado);
     m_total = sumar(m_total, linea);
     emit totalCambiado();
 }
@@ -66,10 +67,12 @@ void Pedido::quitar(qsizetype indice)
 {
     if (indice < 0 || indice >= m_lineas.size())
         return;
-    emit diarioAnotado(m_diario.quitar(indice));
+    const bool guardado = m_diario.quitar(indice);
+    emit diarioAnotado(guardado);
     const Linea linea = m_lineas.takeAt(indice);
     m_sinCopiar = !m_lineas.isEmpty();
     emit lineaQuitada(indice, linea.texto);
+    seguirGuardado(guardado);
     m_total = sumarLineas(0, m_lineas);
     emit totalCambiado();
 }
@@ -113,7 +116,19 @@ void Pedido::restaurar(const QList<DiarioPedido::Pendiente> &pendientes)
     }
     if (sumado)
         emit totalCambiado();
-    emit diarioAnotado(m_diario.restaurar(pendientes));
+    const bool guardado = m_diario.restaurar(pendientes);
+    emit diarioAnotado(guardado);
+    seguirGuardado(guardado);
+}
+
+void Pedido::seguirGuardado(bool guardado)
+{
+    if (guardado && !m_diario.aviso().isEmpty())
+        emit avisoDiario(m_diario.aviso());
+    if (guardado == m_guardado)
+        return;
+    m_guardado = guardado;
+    emit guardadoCambiado(guardado);
 }
 
 QString Pedido::textoParaCopiar() const

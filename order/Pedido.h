@@ -90,12 +90,25 @@ public:
     // The user chose to give the lines not copied up.
     void cerrarSinCopiar() { m_sinCopiar = false; }
 
-    [[nodiscard]] const DiarioPedido &diario() const { return m_diario; }
+    // The journal's folder, and why its last write failed (empty when it
+    // worked); the file of this order, empty until its first line.
+    [[nodiscard]] const QString &carpetaDiario() const { return m_diario.carpeta(); }
+    [[nodiscard]] const QString &errorDiario() const { return m_diario.error(); }
+    [[nodiscard]] QString archivoDiario() const { return m_diario.archivo(); }
+    // Every line of the order is on the disk: false from the first write the
+    // journal refuses until one that takes the whole order again.
+    [[nodiscard]] bool guardado() const { return m_guardado; }
 
 signals:
     // The journal took the order's lines (guardado), or refused them; its
     // error() tells why. Every later line tries again.
     void diarioAnotado(bool guardado);
+    // guardado() changed, told once the order holds what was asked (the
+    // line added, taken back or restored), and only when it changes.
+    void guardadoCambiado(bool guardado);
+    // A write worked, yet the user should know something of it (a journal
+    // that cannot be removed, this order's file gone from the disk).
+    void avisoDiario(const QString &texto);
     void lineaAnadida(const QString &texto);
     void lineaQuitada(qsizetype indice, const QString &texto);
     void lineasRestauradas(const QStringList &textos);
@@ -103,9 +116,12 @@ signals:
 
 private:
     void incorporar(const Linea &linea);
+    // What a write of the journal leaves to be told.
+    void seguirGuardado(bool guardado);
 
     DiarioPedido m_diario;
     QList<Linea> m_lineas;
     long double m_total = 0;
     bool m_sinCopiar = false;
+    bool m_guardado = true;
 };

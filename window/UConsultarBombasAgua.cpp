@@ -17,6 +17,7 @@
 #include "window/accessibility/MarcoFoco.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "order/Pedido.h"
+#include "window/PreguntasPedido.h"
 #include "catalogue/ReferenciaPegada.h"
 #include "window/TeclasVentana.h"
 #include "platform/Text.h"
@@ -34,7 +35,6 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPointer>
-#include <QSessionManager>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
@@ -46,8 +46,6 @@ namespace {
 
 const QString NoSeEncuentran = QStringLiteral("No se encuentran");
 
-// "1 línea", "3 líneas".
-QString cuentaLineas(qsizetype n);
 const QString Todas = QStringLiteral("Todas");
 
 // Outer size of the window, frame and title bar included, and the least
@@ -123,13 +121,14 @@ TForm1::TForm1(QWidget *parent, OpcionesVentana opciones)
         : m_opciones.carpetaDiario;
     m_pedido = new Pedido(carpetaDatos, m_opciones.ganchoDiario, this, m_opciones.relojDiario);
     m_cargaCatalogo = new CargaCatalogo(this, ui->EMarca, carpetaDatos, [this] { catalogoCambiado(); });
-    connect(m_pedido, &Pedido::diarioAnotado, this, &TForm1::avisarDiario);
+    m_preguntas = new PreguntasPedido(this, m_pedido,
+                                      {[this](long double valor) { return textoNumero(valor); },
+                                       [this](const QString &texto) { anunciar(texto); }, [this] { FormActivate(); }});
     connect(m_pedido, &Pedido::lineaAnadida, ui->Memo1, &MemoPedido::anadirLinea);
     connect(m_pedido, &Pedido::lineaQuitada, ui->Memo1, &MemoPedido::quitarLinea);
     connect(m_pedido, &Pedido::lineasRestauradas, ui->Memo1, &MemoPedido::anadirLineas);
     connect(m_pedido, &Pedido::totalCambiado, this, &TForm1::mostrarTotal);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::anotarCopia);
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TForm1::alTerminarSesion, Qt::DirectConnection);
 
     ejecutar(&TForm1::FormCreate);
 }
@@ -298,6 +297,11 @@ void TForm1::showEvent(QShowEvent *event)
         // Asked once the window is on screen, so the question comes over it.
         QTimer::singleShot(0, this, [this] { ejecutar(&TForm1::ofrecerPedidos); });
     }
+}
+
+void TForm1::ofrecerPedidos()
+{
+    m_preguntas->ofrecerPedidos();
 }
 
 // The outer size includes the frame, which a window manager puts around the
@@ -767,7 +771,7 @@ void TForm1::Memo1DblClick()
         return;
     }
     QGuiApplication::clipboard()->setText(m_pedido->textoParaCopiar());
-    anunciar(QStringLiteral("Pedido copiado, %1").arg(cuentaLineas(lineas)));
+    anunciar(QStringLiteral("Pedido copiado, %1").arg(PreguntasPedido::cuentaLineas(lineas)));
 }
 
 // However the order reached the clipboard (double click, Ctrl+C, the memo's
@@ -786,187 +790,14 @@ void TForm1::anotarCopia()
 // going back is the default.
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (!confirmarCierre()) {
+    if (!m_preguntas->confirmarCierre()) {
         event->ignore();
         FormActivate();
         return;
     }
     // The order ends normally: copied whole, or given up by the user.
-    terminarDiario();
+    m_preguntas->terminarDiario();
     QWidget::closeEvent(event);
-}
-
-bool TForm1::confirmarCierre()
-{
-    return !m_pedido->sinCopiar()
-           || platform::AskToProceed(QStringLiteral("El pedido tiene líneas que no se han copiado al portapapeles.\n"
-                                                    "Si cierra ahora, se perderán."),
-                                     QStringLiteral("Cerrar sin copiar"), QStringLiteral("Volver al pedido"), this);
-}
-
-// The session is ending (logout, shutdown). The journal holds every line
-// already; where the session manager lets the program ask, the user may
-// also go back to the order and copy it.
-void TForm1::alTerminarSesion(QSessionManager &gestor)
-{
-    if (!m_pedido->sinCopiar() || !isVisible() || !gestor.allowsInteraction())
-        return;
-    const bool cerrar = confirmarCierre();
-    gestor.release();
-    if (!cerrar) {
-        gestor.cancel();
-        FormActivate();
-        return;
-    }
-    m_pedido->cerrarSinCopiar();
-    close();
-}
-
-// Order journal
-
-namespace {
-
-// The window's title while lines are not on the disk: the design's controls
-// stay as they are.
-const QString SinGuardar = QStringLiteral(" (pedido sin guardar en disco)");
-
-QString cuentaLineas(qsizetype n)
-{
-    return n == 1 ? QStringLiteral("1 línea") : QStringLiteral("%1 líneas").arg(n);
-}
-
-} // namespace
-
-// A folder that cannot be written is told when it starts to fail, and the
-// title says so until it works again; every new line tries again, and the
-// user is told when the whole order is on the disk once more.
-void TForm1::avisarDiario(bool guardado)
-{
-    const QString carpeta = QDir::toNativeSeparators(m_pedido->diario().carpeta());
-    if (guardado) {
-        // Saved, yet something the user should know: told once.
-        if (const QString &aviso = m_pedido->diario().aviso(); !aviso.isEmpty())
-            platform::ShowMessage(aviso, this);
-        if (!m_diarioSinGuardar)
-            return;
-        m_diarioSinGuardar = false;
-        if (windowTitle().endsWith(SinGuardar))
-            setWindowTitle(windowTitle().chopped(SinGuardar.size()));
-        platform::ShowMessage(QStringLiteral("El pedido vuelve a guardarse en la carpeta\n%1\ncon todas sus líneas.")
-                                  .arg(carpeta),
-                              this);
-        return;
-    }
-    if (m_diarioSinGuardar)
-        return;
-    m_diarioSinGuardar = true;
-    setWindowTitle(windowTitle() + SinGuardar);
-    platform::ShowMessage(QStringLiteral("No se puede guardar el pedido en la carpeta\n%1\n(%2).\n"
-                                         "El pedido sigue en la ventana, pero si el programa termina "
-                                         "antes de copiarlo, se perderá.")
-                              .arg(carpeta, m_pedido->diario().error()),
-                          this);
-}
-
-// A journal that cannot be removed keeps the order to be offered again:
-// better once more than lost.
-void TForm1::terminarDiario()
-{
-    if (m_pedido->terminar())
-        return;
-    platform::ShowMessage(QStringLiteral("No se puede borrar el pedido guardado en la carpeta\n%1\n(%2).\n"
-                                         "Se ofrecerá otra vez la próxima vez que se abra el programa.")
-                              .arg(QDir::toNativeSeparators(m_pedido->diario().carpeta()), m_pedido->diario().error()),
-                          this);
-}
-
-// Orders that an earlier run left behind, ended by a crash, a kill, a power
-// cut or the end of the session: one question for all of them.
-void TForm1::ofrecerPedidos()
-{
-    const DiarioPedido::Revision revision = m_pedido->revisar();
-    if (!revision.danados.isEmpty())
-        platform::ShowMessage(textoDanados(revision.danados), this);
-    const QList<DiarioPedido::Pendiente> &pendientes = revision.pendientes;
-    if (!pendientes.isEmpty()) {
-        const long double total = Pedido::totalDe(pendientes);
-        qsizetype lineas = 0;
-        for (const DiarioPedido::Pendiente &pendiente : pendientes)
-            lineas += pendiente.lineas.size();
-        const QString texto =
-            pendientes.size() == 1
-                ? QStringLiteral("Hay un pedido que no se terminó: %1, con un total de %2.\n"
-                                 "Si empieza uno nuevo, ese pedido se guarda aparte.")
-                      .arg(cuentaLineas(lineas), textoNumero(total))
-                : QStringLiteral("Hay %1 pedidos sin terminar: %2 en total, con un total de %3.\n"
-                                 "Si los recupera, vuelven juntos en un solo pedido, del más antiguo al más nuevo.\n"
-                                 "Si empieza uno nuevo, esos pedidos se guardan aparte.")
-                      .arg(pendientes.size())
-                      .arg(cuentaLineas(lineas), textoNumero(total));
-        // Restoring is the default and what Escape does: it loses nothing.
-        if (platform::AskToProceed(texto, QStringLiteral("Empezar uno nuevo"), QStringLiteral("Recuperar el pedido"),
-                                   this)) {
-            if (!m_pedido->apartar(pendientes))
-                platform::ShowMessage(QStringLiteral("No se puede guardar aparte el pedido sin terminar\n(%1).\n"
-                                                     "Se ofrecerá otra vez la próxima vez que se abra el programa.")
-                                          .arg(m_pedido->diario().error()),
-                                      this);
-            else
-                anunciar(pendientes.size() == 1 ? QStringLiteral("Pedido nuevo; el anterior queda apartado")
-                                                : QStringLiteral("Pedido nuevo; los anteriores quedan apartados"));
-        } else {
-            m_pedido->restaurar(pendientes);
-            anunciar(QStringLiteral("Pedido recuperado: %1, total %2")
-                         .arg(cuentaLineas(m_pedido->lineas().size()), textoNumero(m_pedido->total())));
-        }
-    }
-    if (!revision.danados.isEmpty() || !pendientes.isEmpty())
-        FormActivate();
-}
-
-// One box for all the files that cannot be read at a start: one file is told
-// in full, several one line each, under their folder.
-QString TForm1::textoDanados(const QList<DiarioPedido::Danado> &danados)
-{
-    if (danados.size() == 1) {
-        const DiarioPedido::Danado &danado = danados.front();
-        QString texto = danado.enParte ? QStringLiteral("No se pueden recuperar todas las líneas del pedido guardado en\n%1\n"
-                                                        "porque %2: se ofrecen las demás.")
-                                       : QStringLiteral("No se puede recuperar el pedido guardado en\n%1\nporque %2.");
-        texto = texto.arg(QDir::toNativeSeparators(danado.archivo), danado.motivo);
-        if (!danado.apartadoEn.isEmpty())
-            texto += (danado.enParte ? QStringLiteral("\nEl archivo, tal como estaba, se ha copiado aparte como\n%1")
-                                     : QStringLiteral("\nSe ha dejado aparte como\n%1"))
-                         .arg(QDir::toNativeSeparators(danado.apartadoEn));
-        else if (!danado.sinApartar.isEmpty())
-            texto += QStringLiteral("\nNo se puede dejar aparte (%1): sigue donde estaba.").arg(danado.sinApartar);
-        else
-            texto += QStringLiteral("\nSigue donde estaba.");
-        return texto;
-    }
-    // A box fits on the screen: the rest are counted.
-    constexpr qsizetype Nombrados = 12;
-    const QString carpeta = QFileInfo(danados.front().archivo).path();
-    QString texto = QStringLiteral("No se pueden recuperar %1 pedidos guardados en la carpeta\n%2")
-                        .arg(danados.size())
-                        .arg(QDir::toNativeSeparators(carpeta));
-    for (qsizetype i = 0; i < qMin(danados.size(), Nombrados); ++i) {
-        const DiarioPedido::Danado &danado = danados[i];
-        QString linea = QStringLiteral("\n- %1: %2").arg(QFileInfo(danado.archivo).fileName(), danado.motivo);
-        if (danado.enParte)
-            linea += QStringLiteral(" (se ofrecen las demás líneas)");
-        if (!danado.apartadoEn.isEmpty())
-            linea += (danado.enParte ? QStringLiteral("; copiado aparte como %1") : QStringLiteral("; dejado aparte como %1"))
-                         .arg(QFileInfo(danado.apartadoEn).fileName());
-        else if (!danado.sinApartar.isEmpty())
-            linea += QStringLiteral("; no se puede dejar aparte (%1): sigue donde estaba").arg(danado.sinApartar);
-        else
-            linea += QStringLiteral("; sigue donde estaba");
-        texto += linea;
-    }
-    if (danados.size() > Nombrados)
-        texto += QStringLiteral("\ny %1 más.").arg(danados.size() - Nombrados);
-    return texto;
 }
 
 QString TForm1::textoNumero(long double valor) const

@@ -12,12 +12,12 @@ class CuadroCombinado;
 class EscalaVentana;
 class QComboBox;
 class QKeyEvent;
-class QSessionManager;
 class BarraAvisos;
 class CargaCatalogo;
 class GuardiaPulsacion;
 class TeclasVentana;
 class Pedido;
+class PreguntasPedido;
 
 namespace Ui {
 class TForm1;
@@ -86,12 +86,7 @@ private:
     void Memo1DblClick();
     void anotarCopia();
     void mostrarTotal();
-    void avisarDiario(bool guardado);
-    void terminarDiario();
-    [[nodiscard]] static QString textoDanados(const QList<DiarioPedido::Danado> &danados);
     void ofrecerPedidos();
-    [[nodiscard]] bool confirmarCierre();
-    void alTerminarSesion(QSessionManager &gestor);
 
     void catalogoCambiado();
     void mostrarCatalogo();
@@ -116,8 +111,8 @@ private:
     BarraAvisos *m_avisos = nullptr;
     // The order, which the memo and the total show.
     Pedido *m_pedido = nullptr;
-    // Lines of the order are not on the disk: the journal's folder failed.
-    bool m_diarioSinGuardar = false;
+    // What the window asks and tells of the order's journal.
+    PreguntasPedido *m_preguntas = nullptr;
     bool m_pedidosOfrecidos = false;
     CatalogoBombas Bombas;
     // The pumps the reference last searched stands for, when more than one,

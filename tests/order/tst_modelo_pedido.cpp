@@ -53,6 +53,8 @@ private slots:
     void quitar_data();
     void quitar();
     void quitarConDiscoQueFalla();
+    void guardadoSoloAlCambiar_data();
+    void guardadoSoloAlCambiar();
 };
 
 void TestModeloPedido::linea_data()
@@ -184,7 +186,7 @@ void TestModeloPedido::importeQueNoSuma()
     }
     QCOMPARE(mensaje, error);
     QCOMPARE(textos(pedido.lineas()), (QStringList{"A=K1= 1 = " + antes, "B=K1= 1 = " + importe}));
-    QCOMPARE(FormatoDiario::leer(pedido.diario().archivo()).lineas, pedido.lineas());
+    QCOMPARE(FormatoDiario::leer(pedido.archivoDiario()).lineas, pedido.lineas());
     QVERIFY(pedido.total() == total);
     QCOMPARE(totales, 0);
     QVERIFY(pedido.sinCopiar());
@@ -284,7 +286,7 @@ void TestModeloPedido::restaurarDelMasAntiguo()
     QVERIFY(pedido.total() == 25.0L + 0.1L + 6.25L + 12.4L + 1e15L);
     QVERIFY(pedido.sinCopiar());
     QCOMPARE(anotados, QList<bool>{true});
-    QCOMPARE(textos(FormatoDiario::leer(pedido.diario().archivo()).lineas), esperadas);
+    QCOMPARE(textos(FormatoDiario::leer(pedido.archivoDiario()).lineas), esperadas);
     // The files it took over are gone: no order is offered twice.
     for (const auto &[nombre, importes] : dejados)
         QVERIFY2(!QFileInfo::exists(QDir(carpeta.path()).filePath(nombre)), qPrintable(nombre));
@@ -316,7 +318,7 @@ void TestModeloPedido::diarioAntesQueLaVista()
         sucesos << (bien ? QStringLiteral("journal") : QStringLiteral("journal refused"));
     });
     connect(&pedido, &Pedido::lineaAnadida, this, [&sucesos, &pedido](const QString &texto) {
-        const QList<Pedido::Linea> enDisco = FormatoDiario::leer(pedido.diario().archivo()).lineas;
+        const QList<Pedido::Linea> enDisco = FormatoDiario::leer(pedido.archivoDiario()).lineas;
         sucesos << texto + (!enDisco.isEmpty() && enDisco.last().texto == texto ? " (on disk)" : "");
     });
     connect(&pedido, &Pedido::totalCambiado, this, [&sucesos, &pedido] {
@@ -327,14 +329,14 @@ void TestModeloPedido::diarioAntesQueLaVista()
     const QString primera = QStringLiteral("R1=K1= 1 = 25");
     QCOMPARE(sucesos, (QStringList{guardado ? "journal" : "journal refused", guardado ? primera + " (on disk)" : primera,
                                    "total 25"}));
-    QCOMPARE(pedido.diario().error().isEmpty(), guardado);
+    QCOMPARE(pedido.errorDiario().isEmpty(), guardado);
     QCOMPARE(textos(pedido.lineas()), QStringList{primera});
 
     falla = false;
     sucesos.clear();
     pedido.anadir(campos(QStringLiteral("R2"), QStringLiteral("12,4")));
     QCOMPARE(sucesos, (QStringList{"journal", "R2=K1= 1 = 12,4 (on disk)", "total 37,4"}));
-    QCOMPARE(FormatoDiario::leer(pedido.diario().archivo()).lineas, pedido.lineas());
+    QCOMPARE(FormatoDiario::leer(pedido.archivoDiario()).lineas, pedido.lineas());
 }
 
 void TestModeloPedido::quitar_data()
@@ -416,7 +418,7 @@ void TestModeloPedido::quitar()
         if (quedan.isEmpty())
             QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files), QStringList());
         else
-            QCOMPARE(FormatoDiario::leer(pedido.diario().archivo()).lineas, quedan);
+            QCOMPARE(FormatoDiario::leer(pedido.archivoDiario()).lineas, quedan);
         // Left behind, as when the program stops before the order ends.
     }
 
@@ -447,13 +449,53 @@ void TestModeloPedido::quitarConDiscoQueFalla()
     QCOMPARE(anotados, QList<bool>{false});
     QCOMPARE(textos(pedido.lineas()), (QStringList{"R=K1= 1 = 25", "R=K1= 1 = 37,2"}));
     QVERIFY(pedido.total() == 37.2L + 25.0L);
-    QVERIFY(!pedido.diario().error().isEmpty());
+    QVERIFY(!pedido.errorDiario().isEmpty());
 
     falla = false;
     pedido.anadir(campos(QStringLiteral("S"), QStringLiteral("6,25")));
     QCOMPARE(anotados, (QList<bool>{false, true}));
-    QCOMPARE(FormatoDiario::leer(pedido.diario().archivo()).lineas, pedido.lineas());
+    QCOMPARE(FormatoDiario::leer(pedido.archivoDiario()).lineas, pedido.lineas());
     QCOMPARE(QDir(carpeta.path()).entryList({QStringLiteral("*.diario")}, QDir::Files).size(), 1);
+}
+
+void TestModeloPedido::guardadoSoloAlCambiar_data()
+{
+    QTest::addColumn<QString>("fallan"); // per line added, 'x' where the disk refuses it
+    QTest::addColumn<QList<bool>>("cambios");
+
+    QTest::newRow("never fails") << "...." << QList<bool>{};
+    QTest::newRow("fails once") << ".x.." << QList<bool>{false, true};
+    QTest::newRow("fails three in a row") << "xxx." << QList<bool>{false, true};
+    QTest::newRow("fails twice apart") << "x.x." << QList<bool>{false, true, false, true};
+    QTest::newRow("still failing at the end") << "..xx" << QList<bool>{false};
+}
+
+// Saved to disk is told as it changes, once the line is in the order, and
+// never again while it stays the same.
+void TestModeloPedido::guardadoSoloAlCambiar()
+{
+    QFETCH(QString, fallan);
+    QFETCH(QList<bool>, cambios);
+
+    QTemporaryDir carpeta;
+    qsizetype linea = 0;
+    Pedido pedido(carpeta.path(), [&linea, &fallan](DiarioPedido::Paso p) {
+        return p == DiarioPedido::Paso::Escribir && fallan.at(linea) == u'x' ? ENOSPC : 0;
+    });
+    QList<bool> vistos;
+    connect(&pedido, &Pedido::guardadoCambiado, this, [&vistos, &pedido](bool guardado) {
+        QCOMPARE(pedido.guardado(), guardado);
+        vistos << guardado;
+    });
+    for (linea = 0; linea < fallan.size(); ++linea) {
+        const qsizetype antes = vistos.size();
+        pedido.anadir(campos(QStringLiteral("R"), QStringLiteral("25")));
+        // Told with the line already in the order.
+        if (vistos.size() > antes)
+            QCOMPARE(pedido.lineas().size(), linea + 1);
+        QCOMPARE(pedido.guardado(), fallan.at(linea) != u'x');
+    }
+    QCOMPARE(vistos, cambios);
 }
 
 QTEST_GUILESS_MAIN(TestModeloPedido)

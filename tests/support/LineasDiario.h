@@ -1,5 +1,6 @@
 #pragma once
 
+#include "window/PreguntasPedido.h"
 #include "VentanaPrueba.h"
 
 #include <functional>
@@ -48,4 +49,7 @@ inline void anadirLineaDiario(TForm1 &ventana, int n)
         referencia->setEditText(QStringLiteral("Ñ\\t\tä€=%1").arg(n));
     ventana.findChild<QLineEdit *>(QStringLiteral("ECantidad"))->setText(cantidades[n % cantidades.size()]);
     ventana.findChild<QPushButton *>(QStringLiteral("Button3"))->click();
+    // What the journal's write leaves to be told opens once the click is
+    // done, as the event loop runs again; nothing else of the loop runs here.
+    QCoreApplication::sendPostedEvents(ventana.findChild<PreguntasPedido *>(), QEvent::MetaCall);
 }
