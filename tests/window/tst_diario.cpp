@@ -1,5 +1,6 @@
 #include "LineasDiario.h"
 
+#include "ArchivoInmutable.h"
 #include "DiarioDejado.h"
 #include "order/DiarioPedido.h"
 #include "window/controls/MemoPedido.h"
@@ -20,9 +21,7 @@
 #include <csignal>
 
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -125,23 +124,6 @@ QStringList lineasDe(const QString &memo)
 QString dejado(const QString &carpeta, int n)
 {
     return QDir(carpeta).filePath(QStringLiteral("pedido-20260101-000000-000-1-%1.diario").arg(n, 5, 10, QChar(u'0')));
-}
-
-// Makes a file immutable (chattr +i), or no longer; false where the file
-// system has no such flag.
-bool inmutable(const QString &ruta, bool si)
-{
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    int banderas = 0;
-    bool hecho = ::ioctl(fd, FS_IOC_GETFLAGS, &banderas) == 0;
-    if (hecho) {
-        banderas = si ? banderas | FS_IMMUTABLE_FL : banderas & ~FS_IMMUTABLE_FL;
-        hecho = ::ioctl(fd, FS_IOC_SETFLAGS, &banderas) == 0;
-    }
-    ::close(fd);
-    return hecho;
 }
 
 // Where the restoring process was killed: before that step, or once done.
