@@ -197,18 +197,29 @@ bool CargaCatalogo::volverAlIncorporado()
                                     .arg(fecha, descripcion()),
                                 QStringLiteral("Volver"), QStringLiteral("Cancelar"), m_ventana))
         return false;
-    QStringList quedan;
-    for (const QString &a : guardados(m_carpeta))
-        if (platform::RemoveFile(QDir(m_carpeta).filePath(a)) != 0)
-            quedan.append(a);
-    (void)platform::SyncFolder(m_carpeta);
+    // A stored catalogue that stays, or whose removal may not be on the disk,
+    // is used again at the next start: the clerk is told, with the reason.
+    const platform::DurableFolder carpeta(m_carpeta, QStringLiteral(".nuevo"));
+    QString queda;
+    int codigo = 0;
+    for (const QString &a : guardados(m_carpeta)) {
+        const QString ruta = QDir(m_carpeta).filePath(a);
+        if (const int fallo = carpeta.remove(ruta); fallo != 0) {
+            queda = ruta;
+            codigo = fallo;
+        }
+    }
+    if (const int fallo = carpeta.sync(); fallo != 0 && codigo == 0) {
+        queda = m_carpeta;
+        codigo = fallo;
+    }
     CatalogoEnUso::UsarIncorporado();
     if (m_alCambiar)
         m_alCambiar();
-    if (!quedan.isEmpty())
-        platform::ShowMessage(QStringLiteral("No se puede quitar el catálogo guardado %1: al abrir el programa "
-                                             "de nuevo se usará otra vez.")
-                                  .arg(QDir::toNativeSeparators(QDir(m_carpeta).filePath(quedan.last()))),
+    if (codigo != 0)
+        platform::ShowMessage(QStringLiteral("No se puede quitar el catálogo guardado %1 (%2): al abrir el "
+                                             "programa de nuevo se usará otra vez.")
+                                  .arg(QDir::toNativeSeparators(queda), platform::SystemErrorText(codigo)),
                               m_ventana);
     return true;
 }

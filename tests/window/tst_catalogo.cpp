@@ -4,6 +4,8 @@
 // to the built-in catalogue. The order keeps the lines it had.
 #include "window/CargaCatalogo.h"
 #include "catalogue/CatalogoEnUso.h"
+#include "platform/SystemError.h"
+#include "ArchivoInmutable.h"
 #include "PreciosCatalogo.h"
 #include "VentanaPrueba.h"
 
@@ -11,7 +13,10 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTimer>
+
+#include <cerrno>
 #include <QMimeData>
 
 namespace {
@@ -93,6 +98,7 @@ private slots:
     void guardadoDanado_data();
     void guardadoDanado();
     void volverAlIncorporado();
+    void volverSinPoderQuitar();
     void menuDeLaMarca();
 
 private:
@@ -283,6 +289,34 @@ void TestCatalogo::volverAlIncorporado()
     VentanaPrueba::pegar(ventana->referencia(), QString::fromUtf8(BombasIncorporadas[0].codigo));
     ventana->pulsar("Button1");
     QCOMPARE(ventana->texto("ECoste"), QStringLiteral("12,28"));
+}
+
+// A stored catalogue the system refuses to remove: the built-in one is used,
+// and the clerk is told, with the system's reason, that the stored one comes
+// back at the next start.
+void TestCatalogo::volverSinPoderQuitar()
+{
+    {
+        VigiaCajas cajas(VigiaCajas::Respuesta::pulsar(QStringLiteral("Cargar")));
+        QVERIFY(ventana->form->cargaCatalogo()->ofrecer(
+            escribir(m_archivos, QStringLiteral("nuevo.catbombas"), archivoNuevo())));
+    }
+    const QStringList enCarpeta = guardados(ventana->carpetaDiario.path());
+    QCOMPARE(enCarpeta.size(), 1);
+    const QString guardado = QDir(ventana->carpetaDiario.path()).filePath(enCarpeta.front());
+    if (!inmutable(guardado, true))
+        QSKIP("no immutable files on this system");
+    const auto devolver = qScopeGuard([&guardado] { inmutable(guardado, false); });
+
+    VigiaCajas cajas(VigiaCajas::Respuesta::aceptar(), {VigiaCajas::Respuesta::pulsar(QStringLiteral("Volver"))});
+    QVERIFY(ventana->form->cargaCatalogo()->volverAlIncorporado());
+    QTRY_COMPARE(cajas.cajas().size(), 2);
+    QCOMPARE(cajas.cajas().back().texto,
+             QStringLiteral("No se puede quitar el catálogo guardado %1 (%2): al abrir el programa de nuevo se "
+                            "usará otra vez.")
+                 .arg(QDir::toNativeSeparators(guardado), platform::SystemErrorText(EPERM)));
+    QVERIFY(CatalogoEnUso::EsIncorporado());
+    QVERIFY(QFile::exists(guardado));
 }
 
 // The make box's context menu: its edit field's own actions, and the way back
